@@ -1,0 +1,98 @@
+// The program's entry and its driver: one RunState, the screens in their fixed order, and the
+// user's final choice between a new run and the closing notice.
+#include "compat.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "console/terminal.h"
+#include "interview/compatibility_evaluation.h"
+#include "interview/interview_loop.h"
+#include "interview/name_entry.h"
+#include "interview/opening_screens.h"
+#include "interview/screen_utilities.h"
+
+namespace compat {
+
+namespace {
+
+// Rows 1 to 14 of the closing notice, blank rows included.
+constexpr std::array<std::string_view, 14> ClosingNoticeLines = {
+    " Thank you for taking the Sexual Compatibility Test.",
+    " No questionnaire knows the two of you as well as you know each other:",
+    " take the report as a start for talking, not as the last word.",
+    "",
+    " Nothing you answered was stored, shown or sent anywhere. The answers",
+    " are gone now that the program has ended.",
+    "",
+    "     Talk openly with each other,",
+    "     listen without judging,",
+    "     and be patient with your differences.",
+    "",
+    " compat, by the compat developers, 2026.",
+    "",
+    " Press any key to return to the shell.",
+};
+
+void InterviewBothSubjects(TextConsole& console, RunState& state) {
+  for (const Subject subject : {Subject::Female, Subject::Male}) {
+    state.subject = subject;
+    InterviewSubject(console, state);
+  }
+}
+
+}  // namespace
+
+void ResetRunState(RunState& state) { state = RunState{}; }
+
+void ShowClosingNotice(TextConsole& console) {
+  console.ClearScreen();
+  for (const std::string_view line : ClosingNoticeLines) {
+    console.PrintLine(line);
+  }
+  WaitForAnyKey(console);
+}
+
+int RunProgram(TextConsole& console) {
+  RunState state;
+  for (;;) {
+    state.subject = Subject::Female;
+    ShowTitleScreen(console);
+    ShowInstructions(console);
+    state.femaleName.clear();
+    EnterName(console, state, Subject::Female);
+    state.maleName.clear();
+    EnterName(console, state, Subject::Male);
+    InterviewBothSubjects(console, state);
+    EvaluateCompatibility(state);
+    if (ShowReport(console, state) == ReportChoice::Quit) {
+      break;
+    }
+    ResetRunState(state);
+  }
+  ShowClosingNotice(console);
+  return 0;
+}
+
+}  // namespace compat
+
+// Tests drive RunProgram through a scripted device and build this file without its entry.
+#ifndef COMPAT_DRIVER_ONLY
+int main() {
+  std::string problem;
+  const auto terminal = compat::Terminal::Open(problem);
+  if (!terminal) {
+    std::fprintf(stderr, "compat: %s\n", problem.c_str());
+    return 2;
+  }
+  compat::TextConsole console(*terminal);
+  try {
+    const int status = compat::RunProgram(console);
+    terminal->Close(console.View());
+    return status;
+  } catch (const compat::ConsoleClosed& closed) {
+    return closed.exitStatus;
+  }
+}
+#endif

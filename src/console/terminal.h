@@ -1,0 +1,30 @@
+// The real terminal behind the console: shows the Screen through ncursesw and turns the bytes
+// typed into key texts. The only file that talks to curses, and the owner of the terminal's modes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/console_device.h"
+
+namespace compat {
+
+class Terminal final : public ConsoleDevice {
+ public:
+  // The terminal, or nullptr with `problem` saying in one line why it cannot be used.
+  static std::unique_ptr<Terminal> Open(std::string& problem);
+  ~Terminal() override;
+
+  void Show(const Screen& screen, bool cursorVisible) override;
+  bool KeyWaiting() override;
+  std::string ReadKey(bool wait) override;
+  void Beep() override;
+
+  // Hands the terminal back to the shell with `finalScreen` left visible on the normal screen.
+  void Close(const Screen& finalScreen);
+
+ private:
+  Terminal() = default;
+};
+
+}  // namespace compat

@@ -1,0 +1,63 @@
+// The console operations the program is written against: clearing, colours, cursor placement,
+// printing, key polling and line input, over a Screen shown through a ConsoleDevice.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console_device.h"
+#include "console/screen.h"
+
+namespace compat {
+
+// PC text colours by their numbers.
+enum Color : int {
+  Black = 0,
+  Blue = 1,
+  Red = 4,
+  White = 7,
+  Yellow = 14,
+  BrightWhite = 15,
+};
+
+constexpr int Blinking(int foreground) { return foreground + BlinkBit; }
+
+inline constexpr int MaxLineLength = 255;
+
+// Key texts of keys that have a character.
+inline constexpr std::string_view EnterKey = "\r";
+inline constexpr std::string_view BackspaceKey = "\b";
+inline constexpr std::string_view SpaceKey = " ";
+
+class TextConsole {
+ public:
+  explicit TextConsole(ConsoleDevice& device) : device_(device) {}
+
+  void ClearScreen();
+  void SetColor(int foreground, int background);
+  void Locate(int row, int column);
+  void PrintText(std::string_view text);
+  void PrintLine(std::string_view text = {});
+  void PrintNumber(double value, bool endLine);
+  void TabTo(int column);
+  // Never waits: "" when no key is waiting.
+  std::string PollKey();
+  // Blocks until a key arrives, without using the processor meanwhile.
+  std::string WaitKey();
+  std::string ReadLine();
+
+  [[nodiscard]] const Screen& View() const { return screen_; }
+
+ private:
+  void PutCharacter(char character);
+  void EndLine();
+  void StepBack();
+  void ShowIfChanged(bool cursorVisible);
+
+  ConsoleDevice& device_;
+  Screen screen_;
+  bool changed_ = true;
+  bool cursorShown_ = false;
+};
+
+}  // namespace compat

@@ -1,0 +1,34 @@
+#include "interview/screen_utilities.h"
+
+#include <algorithm>
+
+namespace compat {
+
+namespace {
+
+// 40 - length/2, with a halfway result going to the even neighbour.
+int CenteredColumn(int length) {
+  if (length % 2 == 0) {
+    return 40 - length / 2;
+  }
+  const int k = (length - 1) / 2;
+  return k % 2 == 0 ? 40 - k : 39 - k;
+}
+
+}  // namespace
+
+void PrintCentered(TextConsole& console, int row, std::string_view text) {
+  // A text too long to centre starts at column 1.
+  const int column = std::max(1, CenteredColumn(static_cast<int>(text.size())));
+  console.Locate(row, column);
+  console.PrintLine(text);
+}
+
+void WaitForSpace(TextConsole& console) {
+  while (console.WaitKey() != SpaceKey) {
+  }
+}
+
+void WaitForAnyKey(TextConsole& console) { console.WaitKey(); }
+
+}  // namespace compat

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "scripted_device.h"
+
+namespace compat::testing {
+namespace {
+
+TEST(Console, ClearScreenFillsEveryCellInTheColoursInForceAndHomesTheCursor) {
+  ScriptedConsole c;
+  c.console.Locate(10, 10);
+  c.console.SetColor(Yellow, Blue);
+  c.console.ClearScreen();
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      ASSERT_EQ(c.screen().At(row, column), (Cell{' ', Yellow, Blue})) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(c.screen().cursorRow, 1);
+  EXPECT_EQ(c.screen().cursorColumn, 1);
+}
+
+TEST(Console, TextKeepsTheColoursItWasWrittenIn) {
+  ScriptedConsole c;
+  c.console.SetColor(Blinking(Yellow), Blue);
+  c.console.PrintText("AB");
+  c.console.SetColor(Red, White);
+  c.console.PrintText("C");
+  EXPECT_EQ(c.screen().At(1, 2), (Cell{'B', 30, Blue}));
+  EXPECT_EQ(c.screen().At(1, 3), (Cell{'C', Red, White}));
+  EXPECT_EQ(c.screen().cursorColumn, 4);
+}
+
+TEST(Console, PrintLineEndsTheLineAndTheEmptyTextOnlyEndsIt) {
+  ScriptedConsole c;
+  c.console.Locate(6, 5);
+  c.console.PrintLine("Hello");
+  EXPECT_EQ(RowText(c.screen(), 6), RowOf(5, "Hello"));
+  EXPECT_EQ(c.screen().cursorRow, 7);
+  EXPECT_EQ(c.screen().cursorColumn, 1);
+  c.console.PrintLine();
+  EXPECT_EQ(c.screen().cursorRow, 8);
+  EXPECT_EQ(RowText(c.screen(), 7), RowOf(1, ""));
+}
+
+TEST(Console, TextLongerThanTheRestOfTheRowStartsOnTheNextRow) {
+  ScriptedConsole c;
+  c.console.Locate(3, 75);
+  c.console.PrintText("0123456789");
+  EXPECT_EQ(RowText(c.screen(), 3), RowOf(1, ""));
+  EXPECT_EQ(RowText(c.screen(), 4), RowOf(1, "0123456789"));
+  // A text that just fits stays on its row.
+  c.console.Locate(5, 71);
+  c.console.PrintText("0123456789");
+  EXPECT_EQ(RowText(c.screen(), 5), RowOf(71, "0123456789"));
+}
+
+TEST(Console, TextLongerThanARowFromColumnOneContinuesOnTheNextRow) {
+  ScriptedConsole c;
+  c.console.Locate(2, 1);
+  c.console.PrintText(std::string(80, 'x') + "yz");
+  EXPECT_EQ(RowText(c.screen(), 2), std::string(80, 'x'));
+  EXPECT_EQ(RowText(c.screen(), 3), RowOf(1, "yz"));
+  EXPECT_EQ(c.screen().cursorRow, 3);
+  EXPECT_EQ(c.screen().cursorColumn, 3);
+}
+
+TEST(Console, LineEndAfterAFullRowMovesOneRowNotTwo) {
+  ScriptedConsole c;
+  c.console.Locate(7, 1);
+  c.console.PrintLine(std::string(80, '='));
+  EXPECT_EQ(c.screen().cursorRow, 8);
+  EXPECT_EQ(c.screen().cursorColumn, 1);
+  c.console.PrintText("next");
+  EXPECT_EQ(RowText(c.screen(), 8), RowOf(1, "next"));
+}
+
+TEST(Console, LineEndOnRow24ScrollsRowsOneTo24AndLeavesRow25) {
+  ScriptedConsole c;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    c.console.Locate(row, 1);
+    c.console.PrintText("row " + std::to_string(row));
+  }
+  c.console.SetColor(Yellow, Blue);
+  c.console.Locate(24, 10);
+  c.console.PrintLine();
+  EXPECT_EQ(RowText(c.screen(), 1), RowOf(1, "row 2"));
+  EXPECT_EQ(RowText(c.screen(), 23), RowOf(1, "row 24"));
+  EXPECT_EQ(RowText(c.screen(), 24), RowOf(1, ""));
+  EXPECT_EQ(c.screen().At(24, 1), (Cell{' ', Yellow, Blue}));
+  EXPECT_EQ(RowText(c.screen(), 25), RowOf(1, "row 25"));
+  EXPECT_EQ(c.screen().cursorRow, 24);
+  // From row 25 the same scroll happens and the cursor goes to row 24.
+  c.console.Locate(25, 1);
+  c.console.PrintLine();
+  EXPECT_EQ(RowText(c.screen(), 1), RowOf(1, "row 3"));
+  EXPECT_EQ(RowText(c.screen(), 25), RowOf(1, "row 25"));
+  EXPECT_EQ(c.screen().cursorRow, 24);
+}
+
+TEST(Console, TabToWritesBlanksUpToTheColumnOrEndsTheLineFirst) {
+  ScriptedConsole c;
+  c.console.SetColor(Yellow, Blue);
+  c.console.Locate(10, 1);
+  c.console.TabTo(3);
+  EXPECT_EQ(c.screen().At(10, 2), (Cell{' ', Yellow, Blue}));
+  EXPECT_EQ(c.screen().cursorColumn, 3);
+  c.console.PrintText("abc");
+  c.console.TabTo(3);
+  EXPECT_EQ(c.screen().cursorRow, 11);
+  EXPECT_EQ(c.screen().cursorColumn, 3);
+}
+
+TEST(Console, PrintNumberWritesTheFormattedNumberAndMayEndTheLine) {
+  ScriptedConsole c;
+  c.console.Locate(5, 2);
+  c.console.PrintText("QUESTION #");
+  c.console.PrintNumber(7, true);
+  EXPECT_EQ(RowText(c.screen(), 5), RowOf(2, "QUESTION # 7 "));
+  EXPECT_EQ(c.screen().cursorRow, 6);
+  c.console.PrintNumber(-3, false);
+  c.console.PrintText("%");
+  EXPECT_EQ(RowText(c.screen(), 6), RowOf(1, "-3 %"));
+}
+
+TEST(Console, PollKeyNeverWaitsAndTakesKeysInOrder) {
+  ScriptedConsole c;
+  EXPECT_EQ(c.console.PollKey(), "");
+  c.device.Type({"3", ExtendedKey(72)});
+  EXPECT_EQ(c.console.PollKey(), "3");
+  EXPECT_EQ(c.console.PollKey(), ExtendedKey(72));
+  EXPECT_EQ(c.console.PollKey(), "");
+}
+
+TEST(Console, AFrameIsShownOnlyWhenWaitingWithNoKeyTypedAhead) {
+  ScriptedConsole c;
+  c.console.PrintText("first");
+  c.device.Type({"1", "2"});
+  c.console.WaitKey();
+  c.console.PrintText("second");
+  c.console.WaitKey();
+  EXPECT_TRUE(c.device.frames.empty());
+  c.console.PrintText("third");
+  EXPECT_THROW(c.console.WaitKey(), ScriptEnded);
+  ASSERT_EQ(c.device.frames.size(), 1U);
+  EXPECT_EQ(RowText(c.device.frames.back(), 1), RowOf(1, "firstsecondthird"));
+  // Nothing changed: no new frame.
+  EXPECT_EQ(c.console.PollKey(), "");
+  EXPECT_EQ(c.device.frames.size(), 1U);
+}
+
+TEST(Console, ReadLineEchoesEditsAndEndsAtEnter) {
+  ScriptedConsole c;
+  c.console.SetColor(Yellow, Blue);
+  c.console.Locate(11, 5);
+  c.device.TypeText("Janx");
+  c.device.Type({std::string(BackspaceKey), "e", "\x1b", ExtendedKey(75), "\t", " ", "D", std::string(EnterKey)});
+  EXPECT_EQ(c.console.ReadLine(), "Jane D");
+  EXPECT_EQ(RowText(c.screen(), 11), RowOf(5, "Jane D"));
+  EXPECT_EQ(c.screen().At(11, 5), (Cell{'J', Yellow, Blue}));
+  EXPECT_EQ(c.screen().cursorRow, 12);
+  EXPECT_EQ(c.screen().cursorColumn, 1);
+}
+
+TEST(Console, ReadLineShowsTheCursorOnlyWhileItRuns) {
+  ScriptedConsole c;
+  EXPECT_THROW(c.console.WaitKey(), ScriptEnded);
+  EXPECT_FALSE(c.device.cursorShown);
+  EXPECT_THROW(c.console.ReadLine(), ScriptEnded);
+  EXPECT_TRUE(c.device.cursorShown);
+  EXPECT_THROW(c.console.WaitKey(), ScriptEnded);
+  EXPECT_FALSE(c.device.cursorShown);
+  EXPECT_EQ(c.device.frames.size(), 3U);
+}
+
+TEST(Console, ReadLineBackspacesAcrossARowBoundary) {
+  ScriptedConsole c;
+  c.console.Locate(11, 79);
+  c.device.TypeText("abc");
+  c.device.Type({std::string(BackspaceKey), std::string(BackspaceKey), "X", std::string(EnterKey)});
+  EXPECT_EQ(c.console.ReadLine(), "aX");
+  EXPECT_EQ(RowText(c.screen(), 11), RowOf(79, "aX"));
+  EXPECT_EQ(RowText(c.screen(), 12), RowOf(1, ""));
+  EXPECT_EQ(c.screen().cursorRow, 12);
+}
+
+TEST(Console, ReadLineTakesAt255CharactersAndBeepsAtMore) {
+  ScriptedConsole c;
+  c.device.TypeText(std::string(260, 'n'));
+  c.device.Type({std::string(EnterKey)});
+  EXPECT_EQ(c.console.ReadLine(), std::string(255, 'n'));
+  EXPECT_EQ(c.device.beeps, 5);
+}
+
+}  // namespace
+}  // namespace compat::testing

@@ -1,0 +1,57 @@
+#include "interview/screen_utilities.h"
+
+#include <gtest/gtest.h>
+
+#include "scripted_device.h"
+
+namespace compat::testing {
+namespace {
+
+struct CenteredCase {
+  int length;
+  int column;
+};
+
+class Centering : public ::testing::TestWithParam<CenteredCase> {};
+
+TEST_P(Centering, PlacesTextWithTiesToEvenAndEndsTheLine) {
+  ScriptedConsole c;
+  c.console.SetColor(Yellow, Blue);
+  const std::string text(static_cast<std::size_t>(GetParam().length), '#');
+  PrintCentered(c.console, 16, text);
+  EXPECT_EQ(RowText(c.screen(), 16), RowOf(GetParam().column, text)) << "length " << GetParam().length;
+  EXPECT_EQ(c.screen().At(16, GetParam().column).foreground, Yellow);
+  EXPECT_EQ(c.screen().cursorRow, 17);
+  EXPECT_EQ(c.screen().cursorColumn, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, Centering,
+                         ::testing::Values(CenteredCase{16, 32}, CenteredCase{17, 32}, CenteredCase{27, 26},
+                                           CenteredCase{29, 26}, CenteredCase{30, 25}, CenteredCase{31, 24},
+                                           CenteredCase{32, 24}, CenteredCase{33, 24}, CenteredCase{34, 23},
+                                           CenteredCase{39, 20}, CenteredCase{43, 18}, CenteredCase{50, 15},
+                                           CenteredCase{77, 2}, CenteredCase{78, 1}, CenteredCase{80, 1}));
+
+TEST(WaitForSpace, DiscardsEveryOtherKeyInOrderAndLeavesLaterKeysWaiting) {
+  ScriptedConsole c;
+  c.device.Type({"b", "\r", "3", ExtendedKey(72), ExtendedKey(59), " ", "4"});
+  WaitForSpace(c.console);
+  EXPECT_EQ(c.device.KeysLeft(), 1U);
+  EXPECT_EQ(c.console.PollKey(), "4");
+}
+
+TEST(WaitForSpace, KeepsWaitingWithoutASpace) {
+  ScriptedConsole c;
+  c.device.Type({"x", "\r"});
+  EXPECT_THROW(WaitForSpace(c.console), ScriptEnded);
+}
+
+TEST(WaitForAnyKey, EndsOnAnExtendedKey) {
+  ScriptedConsole c;
+  c.device.Type({ExtendedKey(80), "z"});
+  WaitForAnyKey(c.console);
+  EXPECT_EQ(c.device.KeysLeft(), 1U);
+}
+
+}  // namespace
+}  // namespace compat::testing

@@ -1,0 +1,82 @@
+// A keyboard that types a fixed script and a memory screen that keeps the frames shown.
+#pragma once
+
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "console/console_device.h"
+#include "console/screen.h"
+#include "console/text_console.h"
+
+namespace compat::testing {
+
+// Thrown when the program waits for a key after the script has run out.
+struct ScriptEnded {};
+
+inline std::string ExtendedKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+
+class ScriptedDevice final : public ConsoleDevice {
+ public:
+  void Type(std::initializer_list<std::string> keys) { keys_.insert(keys_.end(), keys); }
+  // Each character of `text` as one key.
+  void TypeText(const std::string& text) {
+    for (const char character : text) {
+      keys_.emplace_back(1, character);
+    }
+  }
+
+  void Show(const Screen& screen, bool cursorVisible) override {
+    frames.push_back(screen);
+    cursorShown = cursorVisible;
+  }
+  bool KeyWaiting() override { return !keys_.empty(); }
+  std::string ReadKey(bool wait) override {
+    if (keys_.empty()) {
+      if (wait) {
+        throw ScriptEnded{};
+      }
+      return "";
+    }
+    std::string key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  void Beep() override { ++beeps; }
+
+  [[nodiscard]] std::size_t KeysLeft() const { return keys_.size(); }
+
+  std::vector<Screen> frames;
+  bool cursorShown = false;
+  int beeps = 0;
+
+ private:
+  std::deque<std::string> keys_;
+};
+
+// The characters of one row, columns 1 to 80, as code page 437 bytes.
+inline std::string RowText(const Screen& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    text += static_cast<char>(screen.At(row, column).character);
+  }
+  return text;
+}
+
+// `text` from `column` on, padded with blanks to the end of the row.
+inline std::string RowOf(int column, const std::string& text) {
+  std::string row(static_cast<std::size_t>(column - 1), ' ');
+  row += text;
+  row.resize(ScreenColumns, ' ');
+  return row;
+}
+
+// A console over a scripted keyboard, ready for a test to type into and read back.
+struct ScriptedConsole {
+  ScriptedDevice device;
+  TextConsole console{device};
+  [[nodiscard]] const Screen& screen() const { return console.View(); }
+};
+
+}  // namespace compat::testing
