@@ -1,0 +1,285 @@
+// Measures the built program from outside, through a real pseudo-terminal: processor time while
+// waiting, key-to-frame latency, bytes written, start-up time and memory. Prints one table.
+//
+//   compat_bench COMPAT ECHO_PEER BUSY_POLL [--quick]
+//
+// --quick is the short form for CI: a few waits of one second and the ignored-key check; it exits 1
+// when an ignored key writes bytes or a wait uses processor time.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pty_process.h"
+#include "screen_changes.h"
+
+namespace compat::bench {
+namespace {
+
+struct Options {
+  std::string compat;
+  std::string echoPeer;
+  std::string busyPoll;
+  bool quick = false;
+};
+
+const std::vector<std::string> Environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+constexpr int StepTimeoutMs = 5000;
+
+// The keys of one whole run, each step ending on the wait it leads to.
+struct Step {
+  std::string keys;
+  std::string wait;  // the kind of wait the step leads to; "" for the program's end
+  bool answer = false;
+};
+
+std::vector<Step> WholeRun(int seed) {
+  std::vector<Step> steps = {
+      {"", "title"}, {" ", "instructions"}, {" ", "name entry"}, {"jane doe\r", "name entry"}, {"john doe\r", "intro"}};
+  for (int subject = 0; subject < 2; ++subject) {
+    steps.push_back({" ", "question"});
+    for (int question = 1; question <= 25; ++question) {
+      const char digit = static_cast<char>('1' + (question * (subject + 2) + seed) % 5);
+      steps.push_back({std::string(1, digit), question < 25 ? "question" : "closing screen", true});
+    }
+    steps.push_back({" ", subject == 0 ? "intro" : "report"});
+  }
+  steps.push_back({"q", "closing notice"});
+  steps.push_back({"x", ""});
+  return steps;
+}
+
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+double Percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  return values.at(index);
+}
+
+// Processor time used while the program sits in one wait, as a share of one core.
+double IdleShare(PtyProcess& process, int seconds) {
+  const long long before = process.CpuNanoseconds();
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const double wall = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  return static_cast<double>(process.CpuNanoseconds() - before) / wall;
+}
+
+struct Row {
+  std::string measure;
+  std::string figure;
+  std::string goal;
+  bool met;
+};
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+void PrintTable(const std::vector<Row>& rows) {
+  std::printf("| measure | figure | goal | met |\n|---|---|---|---|\n");
+  for (const Row& row : rows) {
+    std::printf("| %s | %s | %s | %s |\n", row.measure.c_str(), row.figure.c_str(), row.goal.c_str(),
+                row.met ? "yes" : "NO");
+  }
+}
+
+// One whole run: idle share at the first wait of each kind, bytes per step, memory.
+struct RunFigures {
+  std::vector<std::pair<std::string, double>> idleShares;
+  long long totalBytes = 0;
+  std::vector<long long> questionChangeBytes;
+  std::vector<long long> ignoredKeyBytes;
+  std::vector<double> answerLatenciesMs;
+  long peakKilobytes = 0;
+  int exitStatus = -1;
+};
+
+RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::vector<std::string>& idleKinds) {
+  RunFigures figures;
+  PtyProcess process({options.compat}, Environment);
+  std::vector<std::string> measured;
+  for (const Step& step : WholeRun(0)) {
+    const auto written = Clock::now();
+    if (!step.keys.empty()) {
+      process.Write(step.keys);
+    }
+    if (step.wait.empty()) {
+      break;
+    }
+    Clock::time_point lastByte;
+    const std::string output = process.ReadUntilIdle(StepTimeoutMs, lastByte);
+    figures.totalBytes += static_cast<long long>(output.size());
+    if (step.answer) {
+      figures.answerLatenciesMs.push_back(Milliseconds(lastByte - written));
+      if (step.wait == "question") {
+        figures.questionChangeBytes.push_back(static_cast<long long>(output.size()));
+      }
+    }
+    if (step.wait == "question" && figures.ignoredKeyBytes.empty()) {
+      for (const char* ignored : {"x", "9", "\r", "\x1b[A", "\x1bOP"}) {
+        process.Write(ignored);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        figures.ignoredKeyBytes.push_back(static_cast<long long>(process.ReadUntilIdle(StepTimeoutMs).size()));
+      }
+    }
+    if (step.wait == "report") {
+      figures.peakKilobytes = process.PeakResidentKilobytes();
+    }
+    const bool wanted = std::find(idleKinds.begin(), idleKinds.end(), step.wait) != idleKinds.end();
+    if (wanted && std::find(measured.begin(), measured.end(), step.wait) == measured.end()) {
+      measured.push_back(step.wait);
+      figures.idleShares.emplace_back(step.wait, IdleShare(process, idleSeconds));
+    }
+  }
+  figures.exitStatus = process.WaitForExit(StepTimeoutMs);
+  return figures;
+}
+
+std::vector<double> AnswerLatencies(const Options& options, int runs) {
+  std::vector<double> latencies;
+  for (int run = 0; run < runs; ++run) {
+    const RunFigures figures = MeasureWholeRun(options, 0, {});
+    latencies.insert(latencies.end(), figures.answerLatenciesMs.begin(), figures.answerLatenciesMs.end());
+  }
+  return latencies;
+}
+
+std::vector<double> EchoLatencies(const Options& options, int keys) {
+  std::vector<double> latencies;
+  PtyProcess process({options.echoPeer}, Environment);
+  process.ReadUntilIdle(StepTimeoutMs);
+  for (int key = 0; key < keys; ++key) {
+    const auto written = Clock::now();
+    process.Write(std::string(1, static_cast<char>('1' + key % 5)));
+    Clock::time_point lastByte;
+    process.ReadUntilIdle(StepTimeoutMs, lastByte);
+    latencies.push_back(Milliseconds(lastByte - written));
+  }
+  return latencies;
+}
+
+double BusyPollShare(const Options& options, int seconds) {
+  PtyProcess process({options.busyPoll}, Environment);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  return IdleShare(process, seconds);
+}
+
+double MedianStartupMs(const Options& options, int runs) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = Clock::now();
+    PtyProcess process({options.compat}, Environment);
+    Clock::time_point lastByte;
+    process.ReadUntilIdle(StepTimeoutMs, lastByte);
+    times.push_back(Milliseconds(lastByte - start));
+  }
+  return Percentile(times, 0.5);
+}
+
+// Frames drawn for 25 digits typed ahead in one write: write calls to the terminal, seen by strace.
+int FramesForTypedAhead(const Options& options) {
+  const std::string trace = "/tmp/compat-bench-" + std::to_string(getpid()) + ".trace";
+  PtyProcess process({"/usr/bin/strace", "-qq", "-e", "trace=write", "-e", "signal=none", "-o", trace, options.compat},
+                     Environment);
+  for (const Step& step : WholeRun(0)) {
+    process.Write(step.keys);
+    process.ReadUntilIdle(StepTimeoutMs);
+    if (step.wait == "question") {
+      break;
+    }
+  }
+  const auto countWrites = [&trace] {
+    std::ifstream file(trace);
+    std::string line;
+    int writes = 0;
+    while (std::getline(file, line)) {
+      writes += line.rfind("write(1,", 0) == 0 ? 1 : 0;
+    }
+    return writes;
+  };
+  const int before = countWrites();
+  process.Write("1234512345123451234512345");
+  process.ReadUntilIdle(StepTimeoutMs);
+  const int frames = countWrites() - before;
+  std::remove(trace.c_str());
+  return frames;
+}
+
+int Run(const Options& options) {
+  std::vector<Row> rows;
+  bool failed = false;
+  const int idleSeconds = options.quick ? 1 : 10;
+  const std::vector<std::string> idleKinds =
+      options.quick ? std::vector<std::string>{"title", "question", "report"}
+                    : std::vector<std::string>{"title",          "instructions", "name entry",    "question",
+                                               "closing screen", "report",       "closing notice"};
+  const RunFigures run = MeasureWholeRun(options, idleSeconds, idleKinds);
+  const double busyShare = BusyPollShare(options, idleSeconds);
+  for (const auto& [kind, share] : run.idleShares) {
+    const bool met = share <= 0.001;
+    failed = failed || !met;
+    rows.push_back({"idle CPU, " + kind + " (" + std::to_string(idleSeconds) + " s)",
+                    Format("%.4f%% of a core", share * 100), "<= 0.1%", met});
+  }
+  rows.push_back(
+      {"idle CPU, continuous key poll beside it", Format("%.1f%% of a core", busyShare * 100), "(comparison)", true});
+  const long long ignored = *std::max_element(run.ignoredKeyBytes.begin(), run.ignoredKeyBytes.end());
+  failed = failed || ignored != 0;
+  rows.push_back({"bytes for an ignored key (x, 9, Enter, Up, F1)", std::to_string(ignored), "0", ignored == 0});
+  rows.push_back({"exit status after Q and a key", std::to_string(run.exitStatus), "0", run.exitStatus == 0});
+  failed = failed || run.exitStatus != 0;
+  if (!options.quick) {
+    rows.push_back({"bytes for a whole run (title to exit)", std::to_string(run.totalBytes), "(figure)", true});
+    const ScreenChanges changes = QuestionScreenChanges();
+    long long bytes = 0;
+    for (const long long b : run.questionChangeBytes) {
+      bytes += b;
+    }
+    const double perChange = static_cast<double>(bytes) / static_cast<double>(run.questionChangeBytes.size());
+    rows.push_back({"bytes per question-to-question change (mean)", Format("%.0f", perChange), "(figure)", true});
+    const double perCell = perChange / changes.meanChangedCells;
+    rows.push_back(
+        {"cells changed per question change (mean)", Format("%.0f", changes.meanChangedCells), "(figure)", true});
+    rows.push_back({"bytes per changed cell", Format("%.2f", perCell), "about 1 plus colour changes", perCell <= 3.0});
+    const int frames = FramesForTypedAhead(options);
+    rows.push_back({"frames for 25 digits typed ahead in one write", std::to_string(frames), "<= 2", frames <= 2});
+    const std::vector<double> latencies = AnswerLatencies(options, 10);
+    const std::vector<double> echo = EchoLatencies(options, static_cast<int>(latencies.size()));
+    const double p99 = Percentile(latencies, 0.99);
+    const double echoP99 = Percentile(echo, 0.99);
+    rows.push_back({"key-to-frame latency p50 (" + std::to_string(latencies.size()) + " answer keys)",
+                    Format("%.3f ms", Percentile(latencies, 0.5)), "(figure)", true});
+    rows.push_back({"key-to-frame latency p99", Format("%.3f ms", p99), "<= 2 ms", p99 <= 2.0});
+    rows.push_back({"echo program latency p50 / p99, same harness",
+                    Format("%.3f", Percentile(echo, 0.5)) + " / " + Format("%.3f ms", echoP99), "(comparison)", true});
+    rows.push_back(
+        {"latency p99 ratio to the echo program", Format("%.2fx", p99 / echoP99), "<= 2x", p99 <= 2 * echoP99});
+    const double startup = MedianStartupMs(options, 20);
+    rows.push_back(
+        {"start-up to the first full frame (median of 20)", Format("%.2f ms", startup), "<= 20 ms", startup <= 20});
+    rows.push_back({"peak resident memory", Format("%.1f MB", static_cast<double>(run.peakKilobytes) / 1024), "<= 6 MB",
+                    run.peakKilobytes <= 6 * 1024});
+  }
+  PrintTable(rows);
+  return options.quick && failed ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace compat::bench
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s COMPAT ECHO_PEER BUSY_POLL [--quick]\n", argv[0]);
+    return 2;
+  }
+  compat::bench::Options options{argv[1], argv[2], argv[3], argc > 4 && std::string(argv[4]) == "--quick"};
+  return compat::bench::Run(options);
+}

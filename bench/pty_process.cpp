@@ -1,0 +1,161 @@
+#include "pty_process.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace compat::bench {
+
+namespace {
+
+std::string ReadProcFile(int pid, const char* name) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// System calls a program sits in while it waits for a key.
+bool IsWaitSyscall(long number) {
+  constexpr long Poll = 7;
+  constexpr long Select = 23;
+  constexpr long Pselect6 = 270;
+  constexpr long Ppoll = 271;
+  constexpr long Read = 0;
+  return number == Poll || number == Select || number == Pselect6 || number == Ppoll || number == Read;
+}
+
+}  // namespace
+
+PtyProcess::PtyProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) {
+    throw std::runtime_error("forkpty failed");
+  }
+  if (pid_ == 0) {
+    std::vector<char*> args;
+    for (const auto& arg : argv) {
+      args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (const auto& variable : environment) {
+      env.push_back(const_cast<char*>(variable.c_str()));
+    }
+    env.push_back(nullptr);
+    execve(args[0], args.data(), env.data());
+    _exit(127);
+  }
+}
+
+PtyProcess::~PtyProcess() {
+  if (!exited_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  close(master_);
+}
+
+void PtyProcess::Write(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno != EINTR) {
+      throw std::runtime_error("write to the pty failed");
+    }
+    done += n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+}
+
+std::string PtyProcess::ReadPending(int waitMs) {
+  std::string bytes;
+  pollfd fd{master_, POLLIN, 0};
+  while (poll(&fd, 1, waitMs) > 0 && (fd.revents & POLLIN) != 0) {
+    char buffer[65536];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) {
+      break;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    waitMs = 0;
+  }
+  return bytes;
+}
+
+bool PtyProcess::BlockedOnInput() const {
+  const std::string stat = ReadProcFile(pid_, "stat");
+  const auto afterName = stat.rfind(')');
+  if (afterName == std::string::npos || afterName + 2 >= stat.size() || stat[afterName + 2] != 'S') {
+    return false;
+  }
+  const std::string syscall = ReadProcFile(pid_, "syscall");
+  return !syscall.empty() && IsWaitSyscall(std::strtol(syscall.c_str(), nullptr, 10));
+}
+
+std::string PtyProcess::ReadUntilIdle(int timeoutMs, Clock::time_point& lastByte) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::string bytes;
+  lastByte = Clock::now();
+  int quietChecks = 0;
+  // Idle means: blocked in its key wait on two checks in a row with no output between them.
+  while (Clock::now() < deadline && quietChecks < 2) {
+    const std::string more = ReadPending(0);
+    if (!more.empty()) {
+      bytes += more;
+      lastByte = Clock::now();
+      quietChecks = 0;
+      continue;
+    }
+    quietChecks = BlockedOnInput() ? quietChecks + 1 : 0;
+    if (quietChecks < 2) {
+      usleep(50);
+    }
+  }
+  bytes += ReadPending(0);
+  return bytes;
+}
+
+std::string PtyProcess::ReadUntilIdle(int timeoutMs) {
+  Clock::time_point ignored;
+  return ReadUntilIdle(timeoutMs, ignored);
+}
+
+long long PtyProcess::CpuNanoseconds() const { return std::atoll(ReadProcFile(pid_, "schedstat").c_str()); }
+
+long PtyProcess::PeakResidentKilobytes() const {
+  std::istringstream status(ReadProcFile(pid_, "status"));
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) {
+      return std::atol(line.c_str() + 6);
+    }
+  }
+  return -1;
+}
+
+int PtyProcess::WaitForExit(int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!exited_ && Clock::now() < deadline) {
+    ReadPending(1);
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+  }
+  return exited_ ? exitStatus_ : -1;
+}
+
+}  // namespace compat::bench
