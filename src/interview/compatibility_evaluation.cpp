@@ -1,29 +1,237 @@
 #include "interview/compatibility_evaluation.h"
 
+#include <array>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "interview/screen_utilities.h"
 
 namespace compat {
 
-// PLACEHOLDER until the evaluation is built.
-void EvaluateCompatibility(RunState& state) {
-  state.variance = 0;
-  state.rating = 100 - state.variance;
+namespace {
+
+struct Adjustment {
+  Subject subject;
+  int contentment;  // the answer value to question 3 that triggers it
+  int amount;
+};
+
+constexpr int ContentmentQuestion = 3;
+
+// Both partners' value-3 steps come first, so near the limit they win over the larger steps.
+constexpr std::array<Adjustment, 6> Adjustments = {{
+    {Subject::Female, 3, 1},
+    {Subject::Male, 3, 1},
+    {Subject::Female, 4, 4},
+    {Subject::Female, 5, 5},
+    {Subject::Male, 4, 4},
+    {Subject::Male, 5, 5},
+}};
+
+constexpr std::array<std::string_view, 2> ExcellentLines = {
+    "The two of you belong together, if you are as compatible in other areas",
+    "of life as you are sexually, you have found the ideal relationship.",
+};
+constexpr std::array<std::string_view, 3> GoodLines = {
+    "You have a good sexual relationship. You vary slightly in attitudes and",
+    "needs, but with adequate communication and understanding you should have few",
+    "problems.",
+};
+constexpr std::array<std::string_view, 3> FairLines = {
+    "There are numerous differences in your attitudes and needs. Some sex",
+    "related problems may already be present. You both should make a greater",
+    "effort to understand each other.",
+};
+constexpr std::array<std::string_view, 2> PoorLines = {
+    "You vary greatly in your sexual attitudes and needs. Problems related to sex",
+    "are surely present. It will take a lot of work to continue this relationship.",
+};
+constexpr std::array<std::string_view, 2> TerribleLines = {
+    "You are living in two entirely different sexual worlds. If your relationship",
+    "survives it will not be because of sexual compatibility.",
+};
+
+struct BandEntry {
+  RatingBand band;
+  int lowestRating;
+  std::string_view word;
+  std::span<const std::string_view> paragraph;
+};
+
+// Tested in order; the first whose lowest rating is reached decides.
+constexpr std::array<BandEntry, 5> Bands = {{
+    {RatingBand::Excellent, 90, "EXCELLENT", ExcellentLines},
+    {RatingBand::Good, 80, "GOOD", GoodLines},
+    {RatingBand::Fair, 70, "FAIR", FairLines},
+    {RatingBand::Poor, 60, "POOR", PoorLines},
+    {RatingBand::Terrible, 0, "TERRIBLE", TerribleLines},
+}};
+
+enum class Comparison { GreaterThan, LessThan, EqualTo, AtMost };
+enum class Joining { Either, Both };
+
+struct RemarkRule {
+  int question;
+  Comparison comparison;
+  int bound;
+  Joining joining;
+  std::string_view text;
+};
+
+// Shown in this order, which is not that of the question numbers.
+constexpr std::array<RemarkRule, 7> RemarkRules = {{
+    {2, Comparison::GreaterThan, 3, Joining::Either, "You have definite communication problems."},
+    {3, Comparison::GreaterThan, 3, Joining::Either, "Waste no time in talking to each other."},
+    {5, Comparison::LessThan, 3, Joining::Either, "You may develop or have problems with loyalty."},
+    {7, Comparison::EqualTo, 1, Joining::Both, "Have you ever considered swinging?"},
+    {18, Comparison::EqualTo, 1, Joining::Both, "Keep electrical devices away from water!"},
+    {25, Comparison::AtMost, 2, Joining::Both, "Is there a VCR in your bedroom?"},
+    {23, Comparison::EqualTo, 1, Joining::Both, "Halloween is probably very interesting!"},
+}};
+
+constexpr std::string_view Prompt = "Enter <Q> to quit or <A> to run the program again.";
+constexpr int PromptRow = 23;
+
+// The decimal number the text begins with after leading blanks, tabs and line feeds; 0 if none.
+int NumericValue(std::string_view text) {
+  std::size_t position = text.find_first_not_of(" \t\n");
+  int value = 0;
+  for (; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
+    value = value * 10 + (text[position] - '0');
+  }
+  return value;
 }
 
-// PLACEHOLDER until the report is built: A or Q after a marked screen.
-ReportChoice ShowReport(TextConsole& console, const RunState& /*state*/) {
-  console.ClearScreen();
-  PrintCentered(console, 12, "[placeholder] report");
-  PrintCentered(console, 23, "Enter <Q> to quit or <A> to run the program again.");
+int AnswerValue(const RunState& state, Subject subject, int question) {
+  const AnswerSheet& sheet = subject == Subject::Female ? state.femaleSheet : state.maleSheet;
+  return NumericValue(sheet.Slot(question));
+}
+
+int SumOfDifferences(const RunState& state) {
+  int sum = 0;
+  for (int question = 1; question <= QuestionCount; ++question) {
+    sum += std::abs(AnswerValue(state, Subject::Female, question) - AnswerValue(state, Subject::Male, question));
+  }
+  return sum;
+}
+
+const BandEntry& BandFor(int rating) {
+  for (const BandEntry& entry : Bands) {
+    if (rating >= entry.lowestRating) {
+      return entry;
+    }
+  }
+  return Bands.back();
+}
+
+bool Passes(Comparison comparison, int value, int bound) {
+  switch (comparison) {
+    case Comparison::GreaterThan:
+      return value > bound;
+    case Comparison::LessThan:
+      return value < bound;
+    case Comparison::EqualTo:
+      return value == bound;
+    case Comparison::AtMost:
+      return value <= bound;
+  }
+  return false;
+}
+
+bool Holds(const RemarkRule& rule, const RunState& state) {
+  const bool female = Passes(rule.comparison, AnswerValue(state, Subject::Female, rule.question), rule.bound);
+  const bool male = Passes(rule.comparison, AnswerValue(state, Subject::Male, rule.question), rule.bound);
+  return rule.joining == Joining::Either ? female || male : female && male;
+}
+
+void PrintHeading(TextConsole& console, const RunState& state) {
+  console.PrintLine("COMPATIBILITY EVALUATION");
+  console.PrintLine();
+  console.PrintText("SUBJECTS: ");
+  console.SetColor(Blue, White);
+  console.PrintText(state.femaleName);
+  console.PrintText(" and ");
+  console.PrintLine(state.maleName);
+  console.PrintLine();
+  console.SetColor(Yellow, Blue);
+}
+
+void PrintFigures(TextConsole& console, const RunState& state, const BandEntry& band) {
+  console.PrintText("VARIANCE IN ANSWERS  = ");
+  console.PrintNumber(state.variance, true);
+  console.PrintText("COMPATIBILITY RATING = ");
+  console.PrintNumber(state.rating, false);
+  console.PrintText("%  ->");
+  console.SetColor(Blinking(Yellow), Blue);
+  console.PrintLine(band.word);
+  console.SetColor(Yellow, Blue);
+  console.PrintLine();
+}
+
+void PrintVerdict(TextConsole& console, const RunState& state, const BandEntry& band) {
+  for (const std::string_view line : band.paragraph) {
+    console.PrintLine(line);
+  }
+  console.PrintLine();
+  if (band.band == RatingBand::Terrible) {
+    console.SetColor(Blinking(Red), Blue);
+    console.PrintLine("QUIT NOW!!!");
+    console.SetColor(Yellow, Blue);
+    return;
+  }
+  for (const RemarkRule& rule : RemarkRules) {
+    if (Holds(rule, state)) {
+      console.PrintLine(rule.text);
+      console.PrintLine();
+    }
+  }
+}
+
+std::string UpperCased(std::string key) {
+  for (char& character : key) {
+    if (character >= 'a' && character <= 'z') {
+      character = static_cast<char>(character - 'a' + 'A');
+    }
+  }
+  return key;
+}
+
+ReportChoice WaitForChoice(TextConsole& console) {
   for (;;) {
-    const std::string key = console.WaitKey();
-    if (key == "A" || key == "a") {
+    const std::string key = UpperCased(console.WaitKey());
+    if (key == "A") {
       return ReportChoice::RunAgain;
     }
-    if (key == "Q" || key == "q") {
+    if (key == "Q") {
       return ReportChoice::Quit;
     }
   }
+}
+
+}  // namespace
+
+void EvaluateCompatibility(RunState& state) {
+  int variance = SumOfDifferences(state);
+  for (const Adjustment& adjustment : Adjustments) {
+    if (AnswerValue(state, adjustment.subject, ContentmentQuestion) == adjustment.contentment &&
+        variance < AdjustmentLimit) {
+      variance += adjustment.amount;
+    }
+  }
+  state.variance = variance;
+  state.rating = 100 - variance;
+}
+
+ReportChoice ShowReport(TextConsole& console, const RunState& state) {
+  const BandEntry& band = BandFor(state.rating);
+  console.ClearScreen();
+  PrintHeading(console, state);
+  PrintFigures(console, state, band);
+  PrintVerdict(console, state, band);
+  PrintCentered(console, PromptRow, Prompt);
+  return WaitForChoice(console);
 }
 
 }  // namespace compat
