@@ -1,19 +1,131 @@
 #include "interview/interview_loop.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "interview/question_catalogue.h"
 #include "interview/screen_utilities.h"
 
 namespace compat {
 
-// PLACEHOLDER until the interview loop is built: fills the sheet with 3s after Space.
-void InterviewSubject(TextConsole& console, RunState& state) {
+namespace {
+
+constexpr std::string_view InterviewHeader = "INTERVIEW FOR ";
+
+using FrameLine = std::array<char, ScreenColumns>;
+
+constexpr FrameLine LineOf(char character) {
+  FrameLine line{};
+  line.fill(character);
+  return line;
+}
+
+// Code page 437 character 205: a double horizontal line.
+constexpr FrameLine DoubleLine = LineOf('\xCD');
+constexpr FrameLine BlankLine = LineOf(' ');
+
+void PrintFrameLine(TextConsole& console, int row, const FrameLine& line) {
+  console.Locate(row, 1);
+  console.PrintLine(std::string_view(line.data(), line.size()));
+}
+
+// The decimal value the key text begins with, after leading blanks, tabs and line feeds; 0 when
+// it begins with no digit. Past 5 the exact value no longer matters.
+int NumericValue(std::string_view key) {
+  const auto start = key.find_first_not_of(" \t\n");
+  int value = 0;
+  for (std::size_t i = start; i < key.size() && value <= 5; ++i) {
+    if (std::isdigit(static_cast<unsigned char>(key[i])) == 0) {
+      break;
+    }
+    value = value * 10 + (key[i] - '0');
+  }
+  return value;
+}
+
+bool IsBackKey(std::string_view key) { return key == "B" || key == "b"; }
+
+bool IsAnswerKey(std::string_view key) {
+  const int value = NumericValue(key);
+  return value >= 1 && value <= 5;
+}
+
+// Discards every key that neither answers nor goes back, leaving the screen as it is.
+std::string WaitForAnswerOrBack(TextConsole& console) {
+  for (;;) {
+    std::string key = console.WaitKey();
+    if (IsBackKey(key) || IsAnswerKey(key)) {
+      return key;
+    }
+  }
+}
+
+void ShowIntroScreen(TextConsole& console, const std::string& name) {
   console.SetColor(Yellow, Blue);
   console.ClearScreen();
-  PrintCentered(console, 12, "[placeholder] interview");
+  PrintCentered(console, 12, std::string(InterviewHeader) + name);
+  PrintCentered(console, 23, "Press <Space Bar> to begin.");
   WaitForSpace(console);
-  state.variance = 0;
-  for (int question = 1; question <= QuestionCount; ++question) {
-    SheetOf(state, state.subject).Slot(question) = "3";
+}
+
+void DrawQuestionScreen(TextConsole& console, const RunState& state) {
+  DrawQuestionFrame(console);
+  console.Locate(3, 2);
+  console.PrintText(InterviewHeader);
+  console.PrintLine(NameOf(state, state.subject));
+  console.Locate(5, 2);
+  console.PrintText("QUESTION #");
+  console.PrintNumber(state.questionNumber, true);
+  console.Locate(8, 3);
+  ShowQuestion(console, state.questionNumber, state.subject);
+  PrintCentered(console, 16, ">Press the number that applies<");
+}
+
+void AskQuestions(TextConsole& console, RunState& state) {
+  AnswerSheet& sheet = SheetOf(state, state.subject);
+  state.questionNumber = 1;
+  while (state.questionNumber <= QuestionCount) {
+    // B at question 1 stays on question 1.
+    state.questionNumber = std::max(state.questionNumber, 1);
+    DrawQuestionScreen(console, state);
+    const std::string key = WaitForAnswerOrBack(console);
+    if (IsBackKey(key)) {
+      --state.questionNumber;
+    } else {
+      sheet.Slot(state.questionNumber) = key;
+      ++state.questionNumber;
+    }
   }
+}
+
+void ShowClosingScreen(TextConsole& console) {
+  console.ClearScreen();
+  PrintCentered(console, 13, "That concludes your portion of the program.");
+  PrintCentered(console, 23, "Press the <Space Bar> to continue.");
+  WaitForSpace(console);
+}
+
+}  // namespace
+
+void DrawQuestionFrame(TextConsole& console) {
+  console.SetColor(Yellow, Black);
+  console.ClearScreen();
+  console.SetColor(Yellow, Blue);
+  PrintFrameLine(console, 7, DoubleLine);
+  for (int row = 8; row <= 16; ++row) {
+    PrintFrameLine(console, row, BlankLine);
+  }
+  PrintFrameLine(console, 17, DoubleLine);
+}
+
+void InterviewSubject(TextConsole& console, RunState& state) {
+  ShowIntroScreen(console, NameOf(state, state.subject));
+  state.variance = 0;
+  AskQuestions(console, state);
+  ShowClosingScreen(console);
 }
 
 }  // namespace compat

@@ -9,4 +9,8 @@ namespace compat {
 // Interviews state.subject; returns with all 25 slots of that subject's sheet filled.
 void InterviewSubject(TextConsole& console, RunState& state);
 
+// Paints a question screen's background: black, with a blue band between two double lines on
+// rows 7 and 17. Leaves yellow on blue in force.
+void DrawQuestionFrame(TextConsole& console);
+
 }  // namespace compat
