@@ -7,12 +7,12 @@ namespace {
 constexpr int OptionColumn = 3;
 
 constexpr OptionList AgreementScale = {
-    "<1> Strongly agree",     "<2> Agree somewhat",  "<3> Uncertain on how I feel",
+    "<1> Strongly agree",    "<2> Agree somewhat",    "<3> Uncertain on how I feel",
     "<4> Disagree somewhat", "<5> Strongly disagree",
 };
 
 constexpr OptionList EnjoymentScale = {
-    "<1> Can't live without it!", "<2> It's great",   "<3> O.K. on occasion",
+    "<1> Can't live without it!", "<2> It's great",    "<3> O.K. on occasion",
     "<4> Take it or leave it",    "<5> Don't like it",
 };
 
@@ -22,22 +22,28 @@ constexpr OptionList OpinionScale = {
 };
 
 constexpr OptionList ImportanceOptions = {
-    "<1> I can't think of anything else.", "<2> Very important",   "<3> Sort of important",
-    "<4> Of low importance",               "<5> It is unimportant",
+    "<1> I can't think of anything else.",
+    "<2> Very important",
+    "<3> Sort of important",
+    "<4> Of low importance",
+    "<5> It is unimportant",
 };
 
 constexpr OptionList ExpressionOptions = {
-    "<1> Very expressive", "<2> Express most of the time", "<3> Express sometimes",
-    "<4> Rarely express",  "<5> Never express",
+    "<1> Very expressive", "<2> Express most of the time", "<3> Express sometimes", "<4> Rarely express",
+    "<5> Never express",
 };
 
 constexpr OptionList ContentmentOptions = {
-    "<1> It couldn't be better", "<2> Content most of the time", "<3> It's O.K.",
-    "<4> A lot to be desired",   "<5> It sucks!",
+    "<1> It couldn't be better",
+    "<2> Content most of the time",
+    "<3> It's O.K.",
+    "<4> A lot to be desired",
+    "<5> It sucks!",
 };
 
 constexpr OptionList OpportunityOptions = {
-    "<1> Would definitely do it",  "<2> Might consider doing it",    "<3> Don't know what I'd do",
+    "<1> Would definitely do it",   "<2> Might consider doing it",   "<3> Don't know what I'd do",
     "<4> Would probably not do it", "<5> Definitely wouldn't do it",
 };
 
@@ -47,18 +53,16 @@ constexpr OptionList FrequencyOptions = {
 };
 
 constexpr OptionList DurationOptions = {
-    "<1> Several hours",  "<2> An hour", "<3> Forty-five minutes",
-    "<4> Thirty minutes", "<5> Fifteen minutes",
+    "<1> Several hours", "<2> An hour", "<3> Forty-five minutes", "<4> Thirty minutes", "<5> Fifteen minutes",
 };
 
 constexpr OptionList ForeplayOptions = {
-    "<1> Forever",          "<2> An hour or more",      "<3> Half an hour",
-    "<4> Fifteen minutes", "<5> It's a waste of time",
+    "<1> Forever", "<2> An hour or more", "<3> Half an hour", "<4> Fifteen minutes", "<5> It's a waste of time",
 };
 
 // Her option k and his option k name complementary positions.
 constexpr OptionList FemalePositionOptions = {
-    "<1> Always on top",        "<2> Usually on the top",  "<3> Doesn't matter",
+    "<1> Always on top",         "<2> Usually on the top",   "<3> Doesn't matter",
     "<4> Usually on the bottom", "<5> Always on the bottom",
 };
 
@@ -68,7 +72,7 @@ constexpr OptionList MalePositionOptions = {
 };
 
 constexpr OptionList TimeOfDayOptions = {
-    "<1> Always in the evening", "<2> Usually in the evening", "<3> Anytime",
+    "<1> Always in the evening",  "<2> Usually in the evening", "<3> Anytime",
     "<4> Usually in the morning", "<5> Always in the morning",
 };
 
@@ -79,12 +83,12 @@ constexpr OptionList AfterplayOptions = {
 
 // Her option k and his option k name complementary roles.
 constexpr OptionList FemaleRoleOptions = {
-    "<1> Very dominating", "<2> Dominating",       "<3> Neutral (Middle of the road)",
+    "<1> Very dominating", "<2> Dominating",      "<3> Neutral (Middle of the road)",
     "<4> Submissive",      "<5> Very submissive",
 };
 
 constexpr OptionList MaleRoleOptions = {
-    "<1> Very submissive", "<2> Submissive",       "<3> Neutral (Middle of the road)",
+    "<1> Very submissive", "<2> Submissive",      "<3> Neutral (Middle of the road)",
     "<4> Dominating",      "<5> Very dominating",
 };
 

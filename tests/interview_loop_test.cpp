@@ -1,0 +1,312 @@
+#include "interview/interview_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "scripted_device.h"
+
+namespace compat::testing {
+namespace {
+
+std::string RowFullOf(char character) {
+  std::string row(ScreenColumns, character);
+  return row;
+}
+
+std::string DoubleLineRow() { return RowFullOf('\xCD'); }
+std::string BlankRow() { return RowFullOf(' '); }
+std::string AllBlack() { return RowFullOf('k'); }
+std::string AllBlue() { return RowFullOf('b'); }
+
+RunState Couple(Subject subject) {
+  RunState state;
+  state.femaleName = "JANE DOE";
+  state.maleName = "JOHN SMITH";
+  state.subject = subject;
+  return state;
+}
+
+// Runs the interview over `keys`; true when it returned, false when it was still waiting for a key.
+bool Interview(ScriptedConsole& c, RunState& state, std::initializer_list<std::string> keys) {
+  c.device.Type(keys);
+  try {
+    InterviewSubject(c.console, state);
+    return true;
+  } catch (const ScriptEnded&) {
+    return false;
+  }
+}
+
+Screen ScreenAfter(Subject subject, std::initializer_list<std::string> keys) {
+  ScriptedConsole c;
+  RunState state = Couple(subject);
+  EXPECT_FALSE(Interview(c, state, keys));
+  return c.screen();
+}
+
+// One letter per cell of a row: 'k' for a black background, 'b' for blue, '?' otherwise.
+std::string BackgroundsOf(const Screen& screen, int row) {
+  std::string backgrounds;
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    const int background = screen.At(row, column).background;
+    backgrounds += background == Black ? 'k' : background == Blue ? 'b' : '?';
+  }
+  return backgrounds;
+}
+
+// Blue from `first` to `last`, black elsewhere.
+std::string BlueSpan(int first, int last) {
+  std::string backgrounds = AllBlack();
+  for (int column = first; column <= last; ++column) {
+    backgrounds.at(static_cast<std::size_t>(column - 1)) = 'b';
+  }
+  return backgrounds;
+}
+
+TEST(InterviewSubject, IntroScreenNamesTheSubjectAndWaitsForSpaceOnly) {
+  ScriptedConsole c;
+  RunState state = Couple(Subject::Female);
+  state.variance = 40;
+  EXPECT_FALSE(Interview(c, state, {"3", "b", "\r", ExtendedKey(72)}));
+  EXPECT_EQ(c.device.KeysLeft(), 0U);
+  EXPECT_EQ(state.variance, 40);
+  for (int row = 1; row <= ScreenRows; ++row) {
+    const std::string expected = row == 12   ? RowOf(29, "INTERVIEW FOR JANE DOE")
+                                 : row == 23 ? RowOf(26, "Press <Space Bar> to begin.")
+                                             : BlankRow();
+    EXPECT_EQ(RowText(c.screen(), row), expected) << "row " << row;
+    EXPECT_EQ(BackgroundsOf(c.screen(), row), AllBlue()) << "row " << row;
+  }
+  EXPECT_EQ(c.screen().At(12, 29).foreground, Yellow);
+  EXPECT_EQ(state.femaleSheet.Slot(1), "");
+}
+
+TEST(InterviewSubject, ClearsTheVarianceAfterTheIntroAndTakesADigitTypedRightAfterItsSpace) {
+  ScriptedConsole c;
+  RunState state = Couple(Subject::Female);
+  state.variance = 40;
+  EXPECT_FALSE(Interview(c, state, {"x", " ", "4"}));
+  EXPECT_EQ(state.variance, 0);
+  EXPECT_EQ(state.questionNumber, 2);
+  EXPECT_EQ(state.femaleSheet.Slot(1), "4");
+}
+
+TEST(InterviewSubject, DrawsAQuestionScreenRegionByRegion) {
+  ScriptedConsole c;
+  RunState state = Couple(Subject::Male);
+  EXPECT_FALSE(Interview(c, state, {" ", "1", "2", "3", "4", "5", "1", "2", "3", "4"}));
+  EXPECT_EQ(state.questionNumber, 10);
+  const Screen& screen = c.screen();
+  const std::vector<std::string> rows = {
+      BlankRow(),
+      BlankRow(),
+      RowOf(2, "INTERVIEW FOR JOHN SMITH"),
+      BlankRow(),
+      RowOf(2, "QUESTION # 10 "),
+      BlankRow(),
+      DoubleLineRow(),
+      RowOf(3, "During love making the position I prefer is:"),
+      BlankRow(),
+      RowOf(3, "<1> Always on the bottom"),
+      RowOf(3, "<2> Usually on the bottom"),
+      RowOf(3, "<3> Doesn't matter"),
+      RowOf(3, "<4> Usually on the top"),
+      RowOf(3, "<5> Always on the top"),
+      BlankRow(),
+      RowOf(24, ">Press the number that applies<"),
+      DoubleLineRow(),
+  };
+  for (int row = 1; row <= ScreenRows; ++row) {
+    const std::string expected = row <= static_cast<int>(rows.size()) ? rows.at(row - 1) : BlankRow();
+    EXPECT_EQ(RowText(screen, row), expected) << "row " << row;
+    const std::string backgrounds = row == 3                ? BlueSpan(2, 25)
+                                    : row == 5              ? BlueSpan(2, 15)
+                                    : row >= 7 && row <= 17 ? AllBlue()
+                                                            : AllBlack();
+    EXPECT_EQ(BackgroundsOf(screen, row), backgrounds) << "row " << row;
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      EXPECT_EQ(screen.At(row, column).foreground, Yellow) << "row " << row << " column " << column;
+    }
+  }
+  EXPECT_EQ(screen.foreground, Yellow);
+  EXPECT_EQ(screen.background, Blue);
+  EXPECT_EQ(screen.cursorRow, 17);
+  EXPECT_EQ(screen.cursorColumn, 1);
+}
+
+TEST(DrawQuestionFrame, PaintsTheBandBetweenTwoDoubleLinesOnBlack) {
+  ScriptedConsole c;
+  c.console.SetColor(White, Red);
+  c.console.PrintLine("left over");
+  DrawQuestionFrame(c.console);
+  for (int row = 1; row <= ScreenRows; ++row) {
+    const bool band = row >= 7 && row <= 17;
+    EXPECT_EQ(RowText(c.screen(), row), row == 7 || row == 17 ? DoubleLineRow() : BlankRow()) << "row " << row;
+    EXPECT_EQ(BackgroundsOf(c.screen(), row), band ? AllBlue() : AllBlack()) << "row " << row;
+  }
+  EXPECT_EQ(c.screen().At(1, 1).foreground, Yellow);
+  EXPECT_EQ(c.screen().foreground, Yellow);
+  EXPECT_EQ(c.screen().background, Blue);
+}
+
+TEST(InterviewSubject, BackAtQuestionOneRedrawsQuestionOne) {
+  const Screen first = ScreenAfter(Subject::Female, {" "});
+  ScriptedConsole c;
+  RunState state = Couple(Subject::Female);
+  EXPECT_FALSE(Interview(c, state, {" ", "B", "b", "B"}));
+  EXPECT_EQ(state.questionNumber, 1);
+  EXPECT_TRUE(c.screen() == first);
+  EXPECT_EQ(RowText(c.screen(), 5), RowOf(2, "QUESTION # 1 "));
+}
+
+TEST(InterviewSubject, BackInTheMiddleRedrawsThePreviousQuestionAndClearsNoSlot) {
+  ScriptedConsole c;
+  RunState state = Couple(Subject::Female);
+  EXPECT_FALSE(Interview(c, state, {" ", "1", "2", "3", "4", "B", "b"}));
+  EXPECT_EQ(state.questionNumber, 3);
+  EXPECT_TRUE(c.screen() == ScreenAfter(Subject::Female, {" ", "1", "2"}));
+  EXPECT_EQ(state.femaleSheet.Slot(3), "3");
+  EXPECT_EQ(state.femaleSheet.Slot(4), "4");
+}
+
+TEST(InterviewSubject, DigitAfterBackReplacesOnlyTheAnswerBackedInto) {
+  ScriptedConsole c;
+  RunState state = Couple(Subject::Female);
+  // Back twice from question 5: 5 replaces the 3, then the same 4 again leaves question 4 as it was.
+  EXPECT_FALSE(Interview(c, state, {" ", "1", "2", "3", "4", "B", "b", "5", "4"}));
+  EXPECT_EQ(state.questionNumber, 5);
+  for (int question = 1; question <= 4; ++question) {
+    EXPECT_EQ(state.femaleSheet.Slot(question), std::string(1, "1254"[question - 1])) << "question " << question;
+  }
+  EXPECT_EQ(state.femaleSheet.Slot(5), "");
+  EXPECT_TRUE(c.screen() == ScreenAfter(Subject::Female, {" ", "1", "2", "3", "4"}));
+}
+
+// A keyboard whose keys arrive one at a time, so that the console shows a frame before every read.
+class SlowTypist final : public ConsoleDevice {
+ public:
+  explicit SlowTypist(std::initializer_list<std::string> keys) : keys_(keys) {}
+
+  void Show(const Screen& screen, bool /*cursorVisible*/) override { frames.push_back(screen); }
+  bool KeyWaiting() override { return false; }
+  std::string ReadKey(bool wait) override {
+    if (keys_.empty()) {
+      if (wait) {
+        throw ScriptEnded{};
+      }
+      return "";
+    }
+    std::string key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  void Beep() override {}
+
+  std::vector<Screen> frames;
+
+ private:
+  std::deque<std::string> keys_;
+};
+
+std::vector<Screen> FramesOf(std::initializer_list<std::string> keys) {
+  SlowTypist typist(keys);
+  TextConsole console(typist);
+  RunState state = Couple(Subject::Female);
+  EXPECT_THROW(InterviewSubject(console, state), ScriptEnded);
+  EXPECT_EQ(state.questionNumber, 2);
+  EXPECT_EQ(state.femaleSheet.Slot(2), "");
+  return typist.frames;
+}
+
+TEST(InterviewSubject, IgnoresEveryKeyButTheDigitsOneToFiveAndB) {
+  const std::vector<Screen> answered = FramesOf({" ", "2"});
+  ASSERT_EQ(answered.size(), 3U);  // intro, question 1, question 2
+  const std::string ignored[] = {
+      "0",
+      "6",
+      "7",
+      "8",
+      "9",
+      "\r",
+      " ",
+      "\t",
+      "\n",
+      "x",
+      "a",
+      "Q",
+      "\x1b",
+      "\xCD",
+      ExtendedKey(72),
+      ExtendedKey(80),
+      ExtendedKey(59),
+      ExtendedKey('3'),
+      ExtendedKey('1'),
+  };
+  for (const std::string& key : ignored) {
+    const std::vector<Screen> frames = FramesOf({" ", "2", key});
+    // Nothing new is shown: the screen of question 2 stays as it was.
+    ASSERT_EQ(frames.size(), answered.size()) << "key code " << static_cast<int>(key.back());
+    EXPECT_TRUE(frames.back() == answered.back()) << "key code " << static_cast<int>(key.back());
+  }
+}
+
+TEST(InterviewSubject, TakesTypedAheadDigitsOnePerQuestionInOrder) {
+  const std::string digits = "3312345123451234512345543";
+  ScriptedConsole c;
+  RunState state = Couple(Subject::Female);
+  c.device.Type({" "});
+  c.device.TypeText(digits);
+  // After question 25 the closing screen waits for Space; B no longer reaches the questions.
+  EXPECT_FALSE(Interview(c, state, {"B", "4"}));
+  EXPECT_EQ(c.device.KeysLeft(), 0U);
+  EXPECT_EQ(state.questionNumber, QuestionCount + 1);
+  for (int question = 1; question <= QuestionCount; ++question) {
+    EXPECT_EQ(state.femaleSheet.Slot(question), std::string(1, digits.at(question - 1))) << "question " << question;
+  }
+  for (int row = 1; row <= ScreenRows; ++row) {
+    const std::string expected = row == 13   ? RowOf(18, "That concludes your portion of the program.")
+                                 : row == 23 ? RowOf(23, "Press the <Space Bar> to continue.")
+                                             : BlankRow();
+    EXPECT_EQ(RowText(c.screen(), row), expected) << "row " << row;
+    EXPECT_EQ(BackgroundsOf(c.screen(), row), AllBlue()) << "row " << row;
+  }
+  EXPECT_EQ(c.screen().At(13, 18).foreground, Yellow);
+}
+
+TEST(InterviewSubject, ReturnsOnTheClosingSpaceAndLeavesLaterKeysWaiting) {
+  ScriptedConsole c;
+  RunState state = Couple(Subject::Female);
+  c.device.Type({" "});
+  c.device.TypeText(std::string(QuestionCount, '2'));
+  EXPECT_TRUE(Interview(c, state, {"B", " ", "7"}));
+  EXPECT_EQ(c.device.KeysLeft(), 1U);
+  EXPECT_EQ(state.femaleSheet.Slot(QuestionCount), "2");
+}
+
+TEST(InterviewSubject, MaleInterviewNeverTouchesTheFemaleSheet) {
+  ScriptedConsole c;
+  RunState state = Couple(Subject::Male);
+  for (int question = 1; question <= QuestionCount; ++question) {
+    state.femaleSheet.Slot(question) = std::to_string(1 + question % 5);
+  }
+  const AnswerSheet femaleBefore = state.femaleSheet;
+  const Screen backAtOne = ScreenAfter(Subject::Male, {" ", "B", "b"});
+  EXPECT_EQ(RowText(backAtOne, 3), RowOf(2, "INTERVIEW FOR JOHN SMITH"));
+  EXPECT_EQ(RowText(backAtOne, 5), RowOf(2, "QUESTION # 1 "));
+
+  c.device.Type({" ", "B", "b"});
+  c.device.TypeText(std::string(QuestionCount, '5'));
+  c.device.Type({"B", " "});
+  EXPECT_TRUE(Interview(c, state, {}));
+  for (int question = 1; question <= QuestionCount; ++question) {
+    EXPECT_EQ(state.femaleSheet.Slot(question), femaleBefore.Slot(question)) << "question " << question;
+    EXPECT_EQ(state.maleSheet.Slot(question), "5") << "question " << question;
+  }
+}
+
+}  // namespace
+}  // namespace compat::testing
