@@ -94,16 +94,6 @@ constexpr std::array<RemarkRule, 7> RemarkRules = {{
 constexpr std::string_view Prompt = "Enter <Q> to quit or <A> to run the program again.";
 constexpr int PromptRow = 23;
 
-// The decimal number the text begins with after leading blanks, tabs and line feeds; 0 if none.
-int NumericValue(std::string_view text) {
-  std::size_t position = text.find_first_not_of(" \t\n");
-  int value = 0;
-  for (; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
-    value = value * 10 + (text[position] - '0');
-  }
-  return value;
-}
-
 int AnswerValue(const RunState& state, Subject subject, int question) {
   const AnswerSheet& sheet = subject == Subject::Female ? state.femaleSheet : state.maleSheet;
   return NumericValue(sheet.Slot(question));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -30,20 +29,6 @@ constexpr FrameLine BlankLine = LineOf(' ');
 void PrintFrameLine(TextConsole& console, int row, const FrameLine& line) {
   console.Locate(row, 1);
   console.PrintLine(std::string_view(line.data(), line.size()));
-}
-
-// The decimal value the key text begins with, after leading blanks, tabs and line feeds; 0 when
-// it begins with no digit. Past 5 the exact value no longer matters.
-int NumericValue(std::string_view key) {
-  const auto start = key.find_first_not_of(" \t\n");
-  int value = 0;
-  for (std::size_t i = start; i < key.size() && value <= 5; ++i) {
-    if (std::isdigit(static_cast<unsigned char>(key[i])) == 0) {
-      break;
-    }
-    value = value * 10 + (key[i] - '0');
-  }
-  return value;
 }
 
 bool IsBackKey(std::string_view key) { return key == "B" || key == "b"; }
