@@ -1,17 +1,111 @@
 #include "interview/name_entry.h"
 
-#include "interview/screen_utilities.h"
+#include <array>
+#include <iterator>
 
 namespace compat {
 
-// PLACEHOLDER until name entry is built: a fixed name after Space.
-void EnterName(TextConsole& console, RunState& state, Subject subject) {
+namespace {
+
+constexpr std::array<std::string_view, 2> SubjectWords = {"FEMALE", "MALE"};
+
+constexpr std::string_view SkippedAroundItem = " \t\n";
+
+std::string& NameField(RunState& state, Subject subject) {
+  return subject == Subject::Female ? state.femaleName : state.maleName;
+}
+
+// Only a to z: bytes above 127 are code page 437 letters and keep their case.
+std::string InCapitals(std::string_view text) {
+  std::string capitals(text);
+  for (char& character : capitals) {
+    if (character >= 'a' && character <= 'z') {
+      character = static_cast<char>(character - 'a' + 'A');
+    }
+  }
+  return capitals;
+}
+
+std::size_t SkipAroundItem(std::string_view line, std::size_t position) {
+  const std::size_t next = line.find_first_not_of(SkippedAroundItem, position);
+  return next == std::string_view::npos ? line.size() : next;
+}
+
+void ShowNamePrompt(TextConsole& console, Subject subject) {
   console.SetColor(Yellow, Blue);
   console.ClearScreen();
-  PrintCentered(console, 12, "[placeholder] name entry");
-  WaitForSpace(console);
-  (subject == Subject::Female ? state.femaleName : state.maleName) =
-      subject == Subject::Female ? "JANE DOE" : "JOHN DOE";
+  console.Locate(6, 1);
+  console.PrintLine("Interview for:");
+  console.PrintLine();
+  console.PrintText("Type name of ");
+  console.SetColor(Blue, White);
+  console.PrintText(SubjectWord(subject));
+  console.SetColor(Yellow, Blue);
+  console.PrintLine(" (First and Last)");
+  console.PrintLine("then press the <ENTER> key.");
+  console.Locate(11, 5);
+}
+
+}  // namespace
+
+std::string_view SubjectWord(Subject subject) { return SubjectWords.at(static_cast<std::size_t>(subject)); }
+
+void EnterName(TextConsole& console, RunState& state, Subject subject) {
+  std::string name;
+  do {
+    ShowNamePrompt(console, subject);
+    name = AcceptedName(ReadNameItem(console));
+  } while (name.empty());
+  NameField(state, subject) = name;
+}
+
+std::string ReadNameItem(TextConsole& console) {
+  for (;;) {
+    if (std::optional<std::string> item = ParseNameItem(console.ReadLine())) {
+      return *item;
+    }
+    console.PrintLine();
+    console.PrintLine("Redo from start");
+  }
+}
+
+std::optional<std::string> ParseNameItem(std::string_view line) {
+  const std::size_t start = SkipAroundItem(line, 0);
+  if (start < line.size() && line[start] == '"') {
+    const std::size_t closing = line.find('"', start + 1);
+    if (closing == std::string_view::npos) {
+      return std::string(line.substr(start + 1));
+    }
+    if (SkipAroundItem(line, closing + 1) != line.size()) {
+      return std::nullopt;
+    }
+    return std::string(line.substr(start + 1, closing - start - 1));
+  }
+  const std::size_t comma = line.find(',', start);
+  if (comma != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string_view item = line.substr(start);
+  const std::size_t last = item.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string() : std::string(item.substr(0, last + 1));
+}
+
+void NameHasSpace(std::string& name) {
+  // A blank in the last place ends a single word; it does not separate a first and a last name.
+  const std::size_t blank = name.find(' ');
+  if (blank == std::string::npos || blank + 1 == name.size()) {
+    name.clear();
+  }
+}
+
+std::string AcceptedName(std::string_view item) {
+  std::string name = InCapitals(item);
+  const auto length = std::ssize(name);
+  if (length < MinNameLength || length > MaxNameLength) {
+    name.clear();
+  }
+  NameHasSpace(name);
+  return name;
 }
 
 }  // namespace compat

@@ -1,22 +1,65 @@
 #include "interview/opening_screens.h"
 
+#include <array>
+
 #include "interview/screen_utilities.h"
 
 namespace compat {
 
-// PLACEHOLDER until the opening screens are built: a marked screen that waits for Space.
+namespace {
+
+static_assert(TitleLine.size() == 33);
+
+// One piece of the instructions text: printed in `foreground` on black, then the line ends or not.
+struct Segment {
+  std::string_view text;
+  int foreground;
+  bool endsLine;
+};
+
+// From row 5 on; "DO NOT" continues row 7 and "NOTE:" runs straight into the text after it.
+constexpr std::array<Segment, 11> InstructionSegments = {{
+    {"This program measures the sexual compatibility of a couple. You will be", Yellow, true},
+    {"asked a series of twenty-five multiple choice questions. After each question", Yellow, true},
+    {"press the number that applies. Press <B> to back up one question. ", Yellow, false},
+    {"DO NOT", Blinking(Yellow), true},
+    {"USE THE ENTER KEY!", Blinking(Yellow), true},
+    {"", Yellow, true},
+    {"NOTE:", BrightWhite, false},
+    {"Most of the questions are personal and at no time are your answers", Yellow, true},
+    {"displayed on the screen or in the final evaluation.", Yellow, true},
+    {"", Yellow, true},
+    {"For a true measure of compatibility, please be honest.", Yellow, true},
+}};
+
+}  // namespace
+
 void ShowTitleScreen(TextConsole& console) {
   console.SetColor(Red, White);
   console.ClearScreen();
-  PrintCentered(console, 12, "[placeholder] title screen");
+  PrintCentered(console, 12, TitleLine);
+  PrintCentered(console, 14, CreditLine);
+  console.SetColor(Blinking(Blue), White);
+  PrintCentered(console, 17, "Warning! For Mature Adults Only!");
+  console.SetColor(Red, White);
+  PrintCentered(console, 23, "Press <SPACE BAR> to begin.");
   WaitForSpace(console);
 }
 
-// PLACEHOLDER until the opening screens are built.
 void ShowInstructions(TextConsole& console) {
   console.SetColor(Yellow, Black);
   console.ClearScreen();
-  PrintCentered(console, 12, "[placeholder] instructions");
+  console.Locate(5, 1);
+  for (const Segment& segment : InstructionSegments) {
+    console.SetColor(segment.foreground, Black);
+    if (segment.endsLine) {
+      console.PrintLine(segment.text);
+    } else {
+      console.PrintText(segment.text);
+    }
+  }
+  console.SetColor(Yellow, Black);
+  PrintCentered(console, 23, "Press <Space Bar> to continue.");
   WaitForSpace(console);
 }
 
