@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"\"Jane Doe\",", Outcome::RedoFromStart, ""}, NameCase{"\"\"", Outcome::Refused, ""},
         NameCase{"Jane \"Doe\"", Outcome::Accepted, "JANE \"DOE\""},
         NameCase{"Jane \"Doe, J\"", Outcome::RedoFromStart, ""}, NameCase{"\"Jane \"", Outcome::Refused, ""},
-        NameCase{"\"Jane  \"", Outcome::Accepted, "JANE  "},
+        NameCase{"\"Jane  \"", Outcome::Refused, ""},
         NameCase{"jos\x82 p\x82rez", Outcome::Accepted, "JOS\x82 P\x82REZ"},
         NameCase{"\x84\x82\x81\x94\x87\x91\x86\x88\x89\x8a\x8b\x8c \xa0\xa1\xa2\xa3\xa4\x8d\x93\x95\x96\x97\x98\x81",
                  Outcome::Accepted,
@@ -267,8 +267,10 @@ TEST(EnterName, KeepsAskingUntilANameIsAccepted) {
   EXPECT_EQ(RowText(c.screen(), 13), RowOf(1, ""));
 }
 
-TEST(NameHasSpace, KeepsANameOnlyWhenABlankHasACharacterAfterIt) {
-  constexpr std::array<std::pair<std::string_view, std::string_view>, 6> Cases = {{
+TEST(NameHasSpace, KeepsANameOnlyWhenABlankHasMoreOfTheNameAfterIt) {
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 8> Cases = {{
+      {"JANE  ", ""},
+      {"JANE  DOE", "JANE  DOE"},
       {"JANE DOE", "JANE DOE"},
       {"JANEDOE", ""},
       {"", ""},

@@ -91,9 +91,10 @@ std::optional<std::string> ParseNameItem(std::string_view line) {
 }
 
 void NameHasSpace(std::string& name) {
-  // A blank in the last place ends a single word; it does not separate a first and a last name.
+  // Blanks at the end close a single word; only a blank with more of the name after it separates
+  // a first and a last name.
   const std::size_t blank = name.find(' ');
-  if (blank == std::string::npos || blank + 1 == name.size()) {
+  if (blank == std::string::npos || name.find_first_not_of(' ', blank) == std::string::npos) {
     name.clear();
   }
 }
