@@ -59,3 +59,48 @@ TEST(ClosingNotice, FillsRowsOneTo14InTheLayoutAndWaitsForAnyKey) {
 
 }  // namespace
 }  // namespace compat::testing
+
+namespace compat::testing {
+namespace {
+
+// Keys from the title screen to the report: names, then both interviews with the given answers.
+std::string KeysToReport(const std::string& femaleName, const std::string& maleName, const std::string& femaleAnswers,
+                         const std::string& maleAnswers) {
+  return "  " + femaleName + "\r" + maleName + "\r " + femaleAnswers + "  " + maleAnswers + " ";
+}
+
+TEST(RunProgram, RunsTwiceOnAAndEndsWithTheClosingNoticeOnQ) {
+  ScriptedConsole c;
+  // First run: she answers 1 throughout, he 2: variance 25, and the loyalty and VCR remarks.
+  c.device.TypeText(KeysToReport("jane doe", "john doe", std::string(25, '1'), std::string(25, '2')));
+  c.device.WhenWaiting([&](const Screen& screen) {
+    EXPECT_EQ(RowText(screen, 3), RowOf(1, "SUBJECTS: JANE DOE and JOHN DOE"));
+    EXPECT_EQ(RowText(screen, 5), RowOf(1, "VARIANCE IN ANSWERS  =  25 "));
+    EXPECT_EQ(RowText(screen, 6), RowOf(1, "COMPATIBILITY RATING =  75 %  ->FAIR"));
+    EXPECT_EQ(RowText(screen, 12), RowOf(1, "You may develop or have problems with loyalty."));
+    EXPECT_EQ(RowText(screen, 14), RowOf(1, "Is there a VCR in your bedroom?"));
+    c.device.TypeText("a");
+  });
+  // A runs everything again from the title screen, and only the new answers count: both answer 3
+  // throughout (she first tries 5, backs up and gives 3): variance 2 from question 3 alone.
+  c.device.WhenWaiting([&](const Screen& screen) {
+    EXPECT_EQ(RowText(screen, 23), RowOf(26, "Press <SPACE BAR> to begin."));
+    c.device.TypeText(KeysToReport("ann lee", "bob ray", "5b" + std::string(25, '3'), std::string(25, '3')));
+  });
+  c.device.WhenWaiting([&](const Screen& screen) {
+    EXPECT_EQ(RowText(screen, 3), RowOf(1, "SUBJECTS: ANN LEE and BOB RAY"));
+    EXPECT_EQ(RowText(screen, 5), RowOf(1, "VARIANCE IN ANSWERS  =  2 "));
+    EXPECT_EQ(RowText(screen, 6), RowOf(1, "COMPATIBILITY RATING =  98 %  ->EXCELLENT"));
+    EXPECT_EQ(RowText(screen, 11), RowOf(1, ""));
+    c.device.TypeText("xQ");
+  });
+  c.device.WhenWaiting([&](const Screen& screen) {
+    EXPECT_EQ(screen.At(1, 2), (Cell{'T', Yellow, Blue}));
+    c.device.Type({ExtendedKey(72)});
+  });
+  EXPECT_EQ(RunProgram(c.console), 0);
+  EXPECT_EQ(c.device.KeysLeft(), 0U);
+}
+
+}  // namespace
+}  // namespace compat::testing

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -27,12 +28,21 @@ class ScriptedDevice final : public ConsoleDevice {
     }
   }
 
+  // Runs when the program waits with no key left, on the frame it shows; it may type more keys.
+  // Checks run in the order they were given, one a wait.
+  void WhenWaiting(std::function<void(const Screen&)> check) { checks_.push_back(std::move(check)); }
+
   void Show(const Screen& screen, bool cursorVisible) override {
     frames.push_back(screen);
     cursorShown = cursorVisible;
   }
   bool KeyWaiting() override { return !keys_.empty(); }
   std::string ReadKey(bool wait) override {
+    if (keys_.empty() && wait && !checks_.empty() && !frames.empty()) {
+      const auto check = std::move(checks_.front());
+      checks_.pop_front();
+      check(frames.back());
+    }
     if (keys_.empty()) {
       if (wait) {
         throw ScriptEnded{};
@@ -53,6 +63,7 @@ class ScriptedDevice final : public ConsoleDevice {
 
  private:
   std::deque<std::string> keys_;
+  std::deque<std::function<void(const Screen&)>> checks_;
 };
 
 // The characters of one row, columns 1 to 80, as code page 437 bytes.
