@@ -13,6 +13,10 @@ class Terminal final : public ConsoleDevice {
  public:
   // The terminal, or nullptr with `problem` saying in one line why it cannot be used.
   static std::unique_ptr<Terminal> Open(std::string& problem);
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  Terminal(Terminal&&) = delete;
+  Terminal& operator=(Terminal&&) = delete;
   ~Terminal() override;
 
   void Show(const Screen& screen, bool cursorVisible) override;
@@ -24,7 +28,10 @@ class Terminal final : public ConsoleDevice {
   void Close(const Screen& finalScreen);
 
  private:
-  Terminal() = default;
+  struct State;
+  explicit Terminal(std::unique_ptr<State> state);
+
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace compat

@@ -1,0 +1,160 @@
+#include "console/cp437.h"
+
+#include <array>
+#include <string_view>
+
+namespace compat {
+
+namespace {
+
+constexpr std::array<char32_t, 32> ControlGlyphs = {
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+};
+
+constexpr char32_t HouseGlyph = U'\u2302';  // code 127
+
+// Codes 128..255.
+constexpr std::array<char32_t, 128> UpperGlyphs = {
+    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',  //
+    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',  //
+    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',  //
+    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',  //
+    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',  //
+    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',  //
+    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',  //
+    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',  //
+    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',  //
+    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',  //
+    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',  //
+    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',  //
+    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',  //
+    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',  //
+    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',  //
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',  //
+};
+
+// ASCII look-alikes: letters without their accents, lines as - = | +, shades as . : #.
+constexpr std::string_view ControlStandIns = " oOv+***#o#mfdd*><|!PS-|^v><L-^v";
+constexpr char HouseStandIn = '^';
+constexpr std::string_view UpperStandIns =
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"
+    ".:#|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#_[]\""
+    "aBGpSsutFOOd8fen"
+    "=+><()/~o..vn2# ";
+static_assert(ControlStandIns.size() == 32 && UpperStandIns.size() == 128);
+
+struct LineGlyphCodes {
+  LineGlyph glyph;
+  std::string_view codes;
+};
+
+// Single and double lines alike share the one line-drawing character of their shape.
+constexpr std::array<LineGlyphCodes, 25> LineGlyphTable = {{
+    {LineGlyph::HorizontalLine, "\xC4\xCD"},
+    {LineGlyph::VerticalLine, "\xB3\xBA"},
+    {LineGlyph::UpperLeftCorner, "\xDA\xC9\xD5\xD6"},
+    {LineGlyph::UpperRightCorner, "\xBF\xBB\xB8\xB7"},
+    {LineGlyph::LowerLeftCorner, "\xC0\xC8\xD4\xD3"},
+    {LineGlyph::LowerRightCorner, "\xD9\xBC\xBE\xBD"},
+    {LineGlyph::LeftTee, "\xC3\xCC\xC6\xC7"},
+    {LineGlyph::RightTee, "\xB4\xB9\xB5\xB6"},
+    {LineGlyph::TopTee, "\xC2\xCB\xD1\xD2"},
+    {LineGlyph::BottomTee, "\xC1\xCA\xCF\xD0"},
+    {LineGlyph::Cross, "\xC5\xCE\xD8\xD7"},
+    {LineGlyph::Block, "\xDB"},
+    {LineGlyph::Shade, "\xB0\xB1\xB2"},
+    {LineGlyph::Degree, "\xF8"},
+    {LineGlyph::PlusMinus, "\xF1"},
+    {LineGlyph::LessEqual, "\xF3"},
+    {LineGlyph::GreaterEqual, "\xF2"},
+    {LineGlyph::Pi, "\xE3"},
+    {LineGlyph::Sterling, "\x9C"},
+    {LineGlyph::Bullet, "\x07\xF9\xFA"},
+    {LineGlyph::Diamond, "\x04"},
+    {LineGlyph::UpArrow, "\x18"},
+    {LineGlyph::DownArrow, "\x19"},
+    {LineGlyph::RightArrow, "\x1A"},
+    {LineGlyph::LeftArrow, "\x1B"},
+}};
+
+constexpr std::uint8_t Delete = 0x7F;
+constexpr std::uint8_t FirstUpper = 0x80;
+
+}  // namespace
+
+char32_t GlyphOf(std::uint8_t code) {
+  if (code < ControlGlyphs.size()) {
+    return ControlGlyphs.at(code);
+  }
+  if (code == Delete) {
+    return HouseGlyph;
+  }
+  if (code >= FirstUpper) {
+    return UpperGlyphs.at(code - FirstUpper);
+  }
+  return code;
+}
+
+std::optional<std::uint8_t> CodeOfTyped(char32_t character) {
+  if (character >= U' ' && character < Delete) {
+    return static_cast<std::uint8_t>(character);
+  }
+  for (std::size_t index = 0; index < UpperGlyphs.size(); ++index) {
+    if (UpperGlyphs.at(index) == character) {
+      return static_cast<std::uint8_t>(FirstUpper + index);
+    }
+  }
+  return std::nullopt;
+}
+
+LineGlyph LineGlyphOf(std::uint8_t code) {
+  for (const auto& [glyph, codes] : LineGlyphTable) {
+    if (codes.find(static_cast<char>(code)) != std::string_view::npos) {
+      return glyph;
+    }
+  }
+  return LineGlyph::None;
+}
+
+char AsciiStandIn(std::uint8_t code) {
+  if (code < ControlStandIns.size()) {
+    return ControlStandIns.at(code);
+  }
+  if (code == Delete) {
+    return HouseStandIn;
+  }
+  if (code >= FirstUpper) {
+    return UpperStandIns.at(code - FirstUpper);
+  }
+  return static_cast<char>(code);
+}
+
+std::string Utf8Of(char32_t character) {
+  std::string bytes;
+  const auto put = [&bytes](char32_t value) { bytes += static_cast<char>(value); };
+  if (character < 0x80) {
+    put(character);
+  } else if (character < 0x800) {
+    put(0xC0 | (character >> 6));
+    put(0x80 | (character & 0x3F));
+  } else if (character < 0x10000) {
+    put(0xE0 | (character >> 12));
+    put(0x80 | ((character >> 6) & 0x3F));
+    put(0x80 | (character & 0x3F));
+  } else {
+    put(0xF0 | (character >> 18));
+    put(0x80 | ((character >> 12) & 0x3F));
+    put(0x80 | ((character >> 6) & 0x3F));
+    put(0x80 | (character & 0x3F));
+  }
+  return bytes;
+}
+
+}  // namespace compat

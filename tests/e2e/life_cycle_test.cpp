@@ -1,0 +1,299 @@
+// The program's life in a real terminal: a whole run to the closing notice, the refusals to
+// start, the ways out by signal, suspension, resizing and waiting without processor time. Each
+// test that ends the program checks from a shell in the same pane that the terminal is usable.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <regex>
+#include <thread>
+
+#include "compat_runs.h"
+#include "tmux_session.h"
+
+extern char** environ;
+
+namespace compat::e2e {
+namespace {
+
+// A shell in a pane, ready for a command line.
+class ShellPane {
+ public:
+  ShellPane() : session_("env -u LC_ALL PS1='$ ' TERM=tmux-256color bash --norc --noprofile", 80, 25, CompatDirectory()) {
+    EXPECT_TRUE(session_.WaitUntil([](const PaneCapture& pane) { return pane.FindRow("$") != 0; }))
+        << "no shell prompt";
+  }
+  // Runs `commandLine` in the shell, then shows its exit status and the tty modes.
+  void Run(const std::string& commandLine) const {
+    session_.Type("ulimit -c 0; " + commandLine + "; echo \"rc=$?\"; stty -a");
+    session_.Press({"Enter"});
+  }
+  void StartCompat() const { Run("TERM=xterm-256color LANG=C.UTF-8 ./compat"); }
+  [[nodiscard]] const TmuxSession& Session() const { return session_; }
+
+  // The row (from 1) of the exit status line in the whole history, once it shows; 0 on timeout.
+  [[nodiscard]] int WaitForStatusLine(const std::string& status) const {
+    const std::string line = "rc=" + status;
+    if (!session_.WaitUntil([&line](const PaneCapture& pane) { return pane.FindRow(line) != 0; })) {
+      return 0;
+    }
+    // stty -a comes right after it: wait for its last part too.
+    EXPECT_TRUE(session_.WaitUntil([](const PaneCapture& pane) { return pane.Contains("min ="); }));
+    return session_.Capture(true).FindRow(line);
+  }
+
+ private:
+  TmuxSession session_;
+};
+
+bool HasWord(const std::string& text, const std::string& word) {
+  return std::regex_search(text, std::regex("(^|[ ;])" + word + "([ ;]|$)"));
+}
+
+// Echo and line mode on, as the shell needs them.
+void ExpectUsableModes(const PaneCapture& history, int statusRow) {
+  std::string modes;
+  for (int row = statusRow + 1; row <= history.RowCount(); ++row) {
+    modes += history.Text(row) + " ";
+  }
+  EXPECT_TRUE(HasWord(modes, "echo")) << modes;
+  EXPECT_TRUE(HasWord(modes, "icanon")) << modes;
+  EXPECT_FALSE(HasWord(modes, "-echo")) << modes;
+  EXPECT_FALSE(HasWord(modes, "-icanon")) << modes;
+}
+
+bool Shows(const TmuxSession& session, std::string_view text) { return session.WaitForText(text); }
+
+TEST(LifeCycle, WholeRunLeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
+  const ShellPane shell;
+  const TmuxSession& session = shell.Session();
+  shell.StartCompat();
+  ASSERT_TRUE(Shows(session, FirstScreenShows));
+  const PaneCapture title = session.Capture();
+  const int titleRow = title.RowContaining(FirstScreenShows);
+  const auto textColumn = static_cast<int>(title.Text(titleRow).find(FirstScreenShows)) + 1;
+  const PaneCell& titleCell = title.At(titleRow, textColumn);
+  EXPECT_EQ(titleCell.foreground, 1) << "red";
+  EXPECT_EQ(titleCell.background, 7) << "on white";
+  EXPECT_FALSE(session.Cursor().visible);
+
+  for (const RunStep& step : StepsToReport) {
+    ASSERT_TRUE(Shows(session, step.shows)) << step.shows;
+    session.Press({std::string(step.key)});
+  }
+  ASSERT_TRUE(Shows(session, ReportShows));
+  session.Type(std::string(QuitKey));
+  ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return pane.Text(1).starts_with(" Thank"); }));
+  const PaneCapture notice = session.Capture();
+  session.Type("x");
+
+  const int statusRow = shell.WaitForStatusLine("0");
+  ASSERT_NE(statusRow, 0) << "the program did not end with status 0";
+  const PaneCapture history = session.Capture(true);
+  // The notice's rows stand right above the status line, in their colours; the status line
+  // itself is in the shell's colours again.
+  const int noticeRow = statusRow - ClosingNoticeRows;
+  ASSERT_GE(noticeRow, 1);
+  for (int row = 1; row <= ClosingNoticeRows; ++row) {
+    EXPECT_EQ(history.Text(noticeRow + row - 1), notice.Text(row)) << "notice row " << row;
+    for (int column = 1; column <= 80; ++column) {
+      const PaneCell& kept = history.At(noticeRow + row - 1, column);
+      if (kept.character != " ") {
+        EXPECT_EQ(kept, notice.At(row, column)) << "notice row " << row << " column " << column;
+      }
+    }
+  }
+  EXPECT_EQ(notice.At(1, 2).foreground, 11) << "bright yellow";
+  EXPECT_EQ(notice.At(1, 2).background, 4) << "on blue";
+  EXPECT_EQ(history.At(statusRow, 1).foreground, -1);
+  EXPECT_EQ(history.At(statusRow, 1).background, -1);
+  ExpectUsableModes(history, statusRow);
+  EXPECT_FALSE(session.AlternateScreen());
+  EXPECT_TRUE(session.Cursor().visible);
+}
+
+// A way to end the program from outside, and the status it must end with.
+struct WayOut {
+  const char* name;
+  int signal;  // sent with kill, or 0 when typed
+  const char* key;
+  int status;
+  bool screenRestored;  // false after a hang-up: nothing may be written then
+  friend std::ostream& operator<<(std::ostream& out, const WayOut& way) { return out << way.name; }
+};
+
+class EndedFromOutside : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(EndedFromOutside, EndsWithItsStatusAndLeavesTheTerminalUsable) {
+  const WayOut& way = GetParam();
+  const ShellPane shell;
+  const TmuxSession& session = shell.Session();
+  shell.StartCompat();
+  ASSERT_TRUE(Shows(session, FirstScreenShows));
+  if (way.signal != 0) {
+    const auto pid = ChildProcess(session.PanePid(), "compat");
+    ASSERT_TRUE(pid.has_value());
+    kill(*pid, way.signal);
+  } else {
+    session.Press({way.key});
+  }
+  const int statusRow = shell.WaitForStatusLine(std::to_string(way.status));
+  ASSERT_NE(statusRow, 0) << "no rc=" << way.status;
+  ExpectUsableModes(session.Capture(true), statusRow);
+  if (way.screenRestored) {
+    EXPECT_FALSE(session.AlternateScreen());
+    EXPECT_TRUE(session.Cursor().visible);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LifeCycle, EndedFromOutside,
+                         ::testing::Values(WayOut{"CtrlC", 0, "C-c", 130, true},
+                                           WayOut{"Terminate", SIGTERM, "", 143, true},
+                                           WayOut{"HangUp", SIGHUP, "", 129, false},
+                                           WayOut{"Crash", SIGSEGV, "", 128 + SIGSEGV, true},
+                                           WayOut{"CtrlBackslash", 0, "C-\\", 128 + SIGQUIT, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LifeCycle, CtrlZSuspendsWithTheTerminalRestoredAndFgBringsBackTheSameScreenAndWait) {
+  const ShellPane shell;
+  const TmuxSession& session = shell.Session();
+  shell.StartCompat();
+  ASSERT_TRUE(Shows(session, FirstScreenShows));
+  session.Press({"Space"});
+  ASSERT_TRUE(Shows(session, StepsToReport.at(1).shows));
+  const PaneCapture before = session.Capture();
+
+  session.Press({"C-z"});
+  ASSERT_TRUE(Shows(session, "Stopped"));
+  EXPECT_FALSE(session.AlternateScreen());
+  EXPECT_TRUE(session.Cursor().visible);
+
+  session.Type("fg");
+  session.Press({"Enter"});
+  ASSERT_TRUE(session.WaitUntil([&before](const PaneCapture& pane) { return pane.rows == before.rows; }))
+      << "the screen did not come back cell for cell";
+  session.Press({"Space"});
+  EXPECT_TRUE(Shows(session, StepsToReport.at(2).shows)) << "the wait did not go on";
+}
+
+TEST(LifeCycle, AWindowBelow80x25ShowsANoticeAndDropsKeysUntilItIsLargeEnough) {
+  TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
+  ASSERT_TRUE(Shows(session, FirstScreenShows));
+  const PaneCapture before = session.Capture();
+
+  session.Resize(79, 25);
+  ASSERT_TRUE(Shows(session, "too small"));
+  EXPECT_FALSE(session.Capture().Contains(FirstScreenShows));
+  session.Press({"Space"});
+  session.Resize(60, 20);
+  ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return pane.rows.front().size() == 60; }));
+  ASSERT_TRUE(Shows(session, "too small"));
+  session.Press({"Space"});
+
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitUntil([&before](const PaneCapture& pane) { return pane.rows == before.rows; }))
+      << "the screen did not come back as it was";
+  // The Spaces typed under the notice were dropped: the first screen still waits for its key.
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(session.Capture().Contains(FirstScreenShows));
+  session.Press({"Space"});
+  EXPECT_TRUE(Shows(session, StepsToReport.at(1).shows));
+}
+
+TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
+  TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"), 100, 30);
+  ASSERT_TRUE(Shows(session, FirstScreenShows));
+  const PaneCapture pane = session.Capture();
+  EXPECT_EQ(pane.Text(12).find(FirstScreenShows), 26U) << pane.Text(12);
+  const int column = 27;
+  EXPECT_EQ(pane.At(12, column).background, 7);
+  // Blank cells may be left out of a capture; those reported beside and below must be black.
+  for (const auto& [row, col] : {std::pair{12, 90}, std::pair{28, 10}}) {
+    const PaneCell& cell = pane.At(row, col);
+    EXPECT_TRUE(cell.background == 0 || cell.background == -1) << row << "," << col;
+  }
+}
+
+TEST(LifeCycle, WaitingForAKeyUsesNoProcessorTime) {
+  TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
+  ASSERT_TRUE(Shows(session, FirstScreenShows));
+  const int pid = CompatPid(session);
+  const long before = ProcessorTicks(pid);
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(ProcessorTicks(pid) - before, 0) << "clock ticks used in one second of waiting";
+}
+
+// What a refusal to start looks like: one line on standard error, status 2, nothing else.
+struct Refusal {
+  const char* name;
+  const char* commandLine;
+  const char* problem;
+  friend std::ostream& operator<<(std::ostream& out, const Refusal& refusal) { return out << refusal.name; }
+};
+
+class RefusesToStart : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusesToStart, WithOneLineAndStatusTwoLeavingTheTerminalAlone) {
+  const ShellPane shell;
+  shell.Run(GetParam().commandLine);
+  const int statusRow = shell.WaitForStatusLine("2");
+  ASSERT_NE(statusRow, 0) << "no rc=2";
+  const PaneCapture history = shell.Session().Capture(true);
+  const std::string message = history.Text(statusRow - 1);
+  EXPECT_TRUE(message.starts_with("compat: ")) << message;
+  EXPECT_NE(message.find(GetParam().problem), std::string::npos) << message;
+  EXPECT_TRUE(history.Text(statusRow - 2).starts_with("$ ")) << "more than one line";
+  ExpectUsableModes(history, statusRow);
+  EXPECT_FALSE(shell.Session().AlternateScreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LifeCycle, RefusesToStart,
+    ::testing::Values(Refusal{"TermUnset", "env -u TERM ./compat", "TERM is not set"},
+                      Refusal{"TermDumb", "TERM=dumb ./compat", "cannot place the cursor"},
+                      Refusal{"TermUnknown", "TERM=no-such-terminal ./compat", "not known to terminfo"},
+                      Refusal{"InputRedirected", "TERM=xterm ./compat </dev/null", "standard input is not"},
+                      Refusal{"OutputRedirected", "TERM=xterm ./compat >/dev/null", "standard output is not"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LifeCycle, WithoutAnyTerminalItSaysSoOnStandardErrorAndEndsWithStatusTwo) {
+  char outputName[] = "/tmp/compat-e2e-stdout-XXXXXX";
+  const int output = mkstemp(outputName);
+  ASSERT_GE(output, 0);
+  std::array<int, 2> errors{};
+  ASSERT_EQ(pipe(errors.data()), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, errors[0]);
+  std::string binary = CompatBinary;
+  std::array<char*, 2> argv = {binary.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(errors[1]);
+  std::string message;
+  std::array<char, 256> buffer{};
+  for (ssize_t count = 0; (count = read(errors[0], buffer.data(), buffer.size())) > 0;) {
+    message.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+  close(errors[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const off_t written = lseek(output, 0, SEEK_END);
+  close(output);
+  unlink(outputName);
+
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(message, "compat: standard input is not a terminal\n");
+  EXPECT_EQ(written, 0) << "nothing may go to standard output";
+}
+
+}  // namespace
+}  // namespace compat::e2e
