@@ -26,26 +26,26 @@ struct ExtendedKey {
 enum KeyIndex : std::size_t { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, F1 };
 
 constexpr std::array<ExtendedKey, 22> ExtendedKeys = {{
-    {72, 72, 141, 152},  // Up
-    {80, 80, 145, 160},  // Down
-    {75, 75, 115, 155},  // Left
-    {77, 77, 116, 157},  // Right
-    {71, 71, 119, 151},  // Home
-    {79, 79, 117, 159},  // End
-    {73, 73, 132, 153},  // PgUp
-    {81, 81, 118, 161},  // PgDn
-    {82, 82, 146, 162},  // Ins
-    {83, 83, 147, 163},  // Del
-    {59, 84, 94, 104},   // F1
-    {60, 85, 95, 105},   //
-    {61, 86, 96, 106},   //
-    {62, 87, 97, 107},   //
-    {63, 88, 98, 108},   //
-    {64, 89, 99, 109},   //
-    {65, 90, 100, 110},  //
-    {66, 91, 101, 111},  //
-    {67, 92, 102, 112},  //
-    {68, 93, 103, 113},  // F10
+    {72, 72, 141, 152},    // Up
+    {80, 80, 145, 160},    // Down
+    {75, 75, 115, 155},    // Left
+    {77, 77, 116, 157},    // Right
+    {71, 71, 119, 151},    // Home
+    {79, 79, 117, 159},    // End
+    {73, 73, 132, 153},    // PgUp
+    {81, 81, 118, 161},    // PgDn
+    {82, 82, 146, 162},    // Ins
+    {83, 83, 147, 163},    // Del
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},     //
+    {61, 86, 96, 106},     //
+    {62, 87, 97, 107},     //
+    {63, 88, 98, 108},     //
+    {64, 89, 99, 109},     //
+    {65, 90, 100, 110},    //
+    {66, 91, 101, 111},    //
+    {67, 92, 102, 112},    //
+    {68, 93, 103, 113},    // F10
     {133, 135, 137, 139},  // F11
     {134, 136, 138, 140},  // F12
 }};
@@ -58,25 +58,36 @@ struct TildeKey {
   std::size_t key;
 };
 constexpr std::array<TildeKey, 20> TildeKeys = {{
-    {1, Home},    {2, Insert},  {3, Delete},  {4, End},     {5, PageUp},  {6, PageDown}, {7, Home},
-    {8, End},     {11, F1},     {12, F1 + 1}, {13, F1 + 2}, {14, F1 + 3}, {15, F1 + 4},  {17, F1 + 5},
+    {1, Home},    {2, Insert},  {3, Delete},  {4, End},     {5, PageUp},   {6, PageDown}, {7, Home},
+    {8, End},     {11, F1},     {12, F1 + 1}, {13, F1 + 2}, {14, F1 + 3},  {15, F1 + 4},  {17, F1 + 5},
     {18, F1 + 6}, {19, F1 + 7}, {20, F1 + 8}, {21, F1 + 9}, {23, F1 + 10}, {24, F1 + 11},
 }};
 
 // Keys whose sequence ends in a letter: `ESC [ A`, `ESC O P` and their modified forms.
 std::optional<std::size_t> LetterKey(char final) {
   switch (final) {
-    case 'A': return Up;
-    case 'B': return Down;
-    case 'C': return Right;
-    case 'D': return Left;
-    case 'H': return Home;
-    case 'F': return End;
-    case 'P': return F1;
-    case 'Q': return F1 + 1;
-    case 'R': return F1 + 2;
-    case 'S': return F1 + 3;
-    default: return std::nullopt;
+    case 'A':
+      return Up;
+    case 'B':
+      return Down;
+    case 'C':
+      return Right;
+    case 'D':
+      return Left;
+    case 'H':
+      return Home;
+    case 'F':
+      return End;
+    case 'P':
+      return F1;
+    case 'Q':
+      return F1 + 1;
+    case 'R':
+      return F1 + 2;
+    case 'S':
+      return F1 + 3;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -214,10 +225,16 @@ std::size_t KeyDecoder::DecodeFront(std::string_view bytes) {
   }
   switch (byte) {
     case '\r':
-    case '\n': Emit("\r"); break;
+    case '\n':
+      Emit("\r");
+      break;
     case '\b':
-    case 0x7F: Emit("\b"); break;
-    case '\t': Emit("\t"); break;
+    case 0x7F:
+      Emit("\b");
+      break;
+    case '\t':
+      Emit("\t");
+      break;
     default:
       if (byte >= ' ') {
         Emit(std::string(1, static_cast<char>(byte)));

@@ -12,7 +12,9 @@ int AnsiOf(int pcColor) { return ((pcColor & 1) << 2) | (pcColor & 2) | ((pcColo
 
 // Green, cyan, brown and light grey: backgrounds that look light next to text on a terminal
 // without colour.
-bool IsLight(int pcBackground) { return pcBackground == 2 || pcBackground == 3 || pcBackground == 6 || pcBackground == 7; }
+bool IsLight(int pcBackground) {
+  return pcBackground == 2 || pcBackground == 3 || pcBackground == 6 || pcBackground == 7;
+}
 
 constexpr int AnsiWhite = 7;
 constexpr int AnsiBlack = 0;

@@ -60,12 +60,23 @@ SignalRecord signalRecord;
 void OnControlSignal(int number) {
   switch (number) {
     case SIGINT:
-    case SIGTERM: signalRecord.ending = number; break;
-    case SIGHUP: signalRecord.hungUp = 1; break;
-    case SIGTSTP: signalRecord.suspend = 1; break;
-    case SIGCONT: signalRecord.continued = 1; break;
-    case SIGWINCH: signalRecord.resized = 1; break;
-    default: break;
+    case SIGTERM:
+      signalRecord.ending = number;
+      break;
+    case SIGHUP:
+      signalRecord.hungUp = 1;
+      break;
+    case SIGTSTP:
+      signalRecord.suspend = 1;
+      break;
+    case SIGCONT:
+      signalRecord.continued = 1;
+      break;
+    case SIGWINCH:
+      signalRecord.resized = 1;
+      break;
+    default:
+      break;
   }
 }
 
@@ -73,8 +84,8 @@ void OnControlSignal(int number) {
 // raised again, ends the program as it would have without us.
 void OnCrashSignal(int number) {
   if (signalRecord.restoreLength > 0) {
-    const ssize_t written = write(STDOUT_FILENO, signalRecord.restore.data(),
-                                  static_cast<std::size_t>(signalRecord.restoreLength));
+    const ssize_t written =
+        write(STDOUT_FILENO, signalRecord.restore.data(), static_cast<std::size_t>(signalRecord.restoreLength));
     static_cast<void>(written);
   }
   if (signalRecord.haveModes != 0) {
@@ -85,7 +96,8 @@ void OnCrashSignal(int number) {
 
 std::string TerminalString(const char* name) {
   const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
+  // terminfo's "not a string capability" is the address -1.
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     return "";
   }
   return value;
@@ -121,32 +133,58 @@ std::string UsabilityProblem() {
 
 chtype LineDrawingOf(LineGlyph glyph) {
   switch (glyph) {
-    case LineGlyph::HorizontalLine: return ACS_HLINE;
-    case LineGlyph::VerticalLine: return ACS_VLINE;
-    case LineGlyph::UpperLeftCorner: return ACS_ULCORNER;
-    case LineGlyph::UpperRightCorner: return ACS_URCORNER;
-    case LineGlyph::LowerLeftCorner: return ACS_LLCORNER;
-    case LineGlyph::LowerRightCorner: return ACS_LRCORNER;
-    case LineGlyph::LeftTee: return ACS_LTEE;
-    case LineGlyph::RightTee: return ACS_RTEE;
-    case LineGlyph::TopTee: return ACS_TTEE;
-    case LineGlyph::BottomTee: return ACS_BTEE;
-    case LineGlyph::Cross: return ACS_PLUS;
-    case LineGlyph::Block: return ACS_BLOCK;
-    case LineGlyph::Shade: return ACS_CKBOARD;
-    case LineGlyph::Degree: return ACS_DEGREE;
-    case LineGlyph::PlusMinus: return ACS_PLMINUS;
-    case LineGlyph::LessEqual: return ACS_LEQUAL;
-    case LineGlyph::GreaterEqual: return ACS_GEQUAL;
-    case LineGlyph::Pi: return ACS_PI;
-    case LineGlyph::Sterling: return ACS_STERLING;
-    case LineGlyph::Bullet: return ACS_BULLET;
-    case LineGlyph::Diamond: return ACS_DIAMOND;
-    case LineGlyph::UpArrow: return ACS_UARROW;
-    case LineGlyph::DownArrow: return ACS_DARROW;
-    case LineGlyph::RightArrow: return ACS_RARROW;
-    case LineGlyph::LeftArrow: return ACS_LARROW;
-    case LineGlyph::None: break;
+    case LineGlyph::HorizontalLine:
+      return ACS_HLINE;
+    case LineGlyph::VerticalLine:
+      return ACS_VLINE;
+    case LineGlyph::UpperLeftCorner:
+      return ACS_ULCORNER;
+    case LineGlyph::UpperRightCorner:
+      return ACS_URCORNER;
+    case LineGlyph::LowerLeftCorner:
+      return ACS_LLCORNER;
+    case LineGlyph::LowerRightCorner:
+      return ACS_LRCORNER;
+    case LineGlyph::LeftTee:
+      return ACS_LTEE;
+    case LineGlyph::RightTee:
+      return ACS_RTEE;
+    case LineGlyph::TopTee:
+      return ACS_TTEE;
+    case LineGlyph::BottomTee:
+      return ACS_BTEE;
+    case LineGlyph::Cross:
+      return ACS_PLUS;
+    case LineGlyph::Block:
+      return ACS_BLOCK;
+    case LineGlyph::Shade:
+      return ACS_CKBOARD;
+    case LineGlyph::Degree:
+      return ACS_DEGREE;
+    case LineGlyph::PlusMinus:
+      return ACS_PLMINUS;
+    case LineGlyph::LessEqual:
+      return ACS_LEQUAL;
+    case LineGlyph::GreaterEqual:
+      return ACS_GEQUAL;
+    case LineGlyph::Pi:
+      return ACS_PI;
+    case LineGlyph::Sterling:
+      return ACS_STERLING;
+    case LineGlyph::Bullet:
+      return ACS_BULLET;
+    case LineGlyph::Diamond:
+      return ACS_DIAMOND;
+    case LineGlyph::UpArrow:
+      return ACS_UARROW;
+    case LineGlyph::DownArrow:
+      return ACS_DARROW;
+    case LineGlyph::RightArrow:
+      return ACS_RARROW;
+    case LineGlyph::LeftArrow:
+      return ACS_LARROW;
+    case LineGlyph::None:
+      break;
   }
   return 0;
 }
@@ -162,6 +200,14 @@ void WriteAll(std::string_view text) {
     }
     text.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+// What a crash writes to leave the program's screen: precomputed, for no allocation in a handler.
+void SaveCrashRestore() {
+  const std::string restore = TerminalString("rmcup") + TerminalString("cnorm") + TerminalString("sgr0");
+  const std::size_t length = std::min(restore.size(), signalRecord.restore.size());
+  std::copy_n(restore.begin(), length, signalRecord.restore.begin());
+  signalRecord.restoreLength = static_cast<std::sig_atomic_t>(length);
 }
 
 }  // namespace
@@ -188,11 +234,10 @@ struct Terminal::State {
   void InstallSignals();
   void RestoreSignals();
   void SetUpColors();
-  void SaveCrashRestore();
 
   void Paint();
   void PaintCells();
-  void PaintNotice();
+  void PaintNotice() const;
   [[nodiscard]] cchar_t CursesCellOf(const Cell& cell) const;
 
   void HandleSignals();
@@ -290,7 +335,7 @@ void Terminal::State::RestoreSignals() {
 
 void Terminal::State::SetUpColors() {
   colors = ColorKind::Monochrome;
-  if (has_colors() == FALSE || start_color() != OK) {
+  if (!has_colors() || start_color() != OK) {
     return;
   }
   // No use_default_colors(): "black" must stay black on a terminal with a light theme.
@@ -314,13 +359,6 @@ void Terminal::State::SetUpColors() {
       }
     }
   }
-}
-
-void Terminal::State::SaveCrashRestore() {
-  const std::string restore = TerminalString("rmcup") + TerminalString("cnorm") + TerminalString("sgr0");
-  const std::size_t length = std::min(restore.size(), signalRecord.restore.size());
-  std::copy_n(restore.begin(), length, signalRecord.restore.begin());
-  signalRecord.restoreLength = static_cast<std::sig_atomic_t>(length);
 }
 
 cchar_t Terminal::State::CursesCellOf(const Cell& cell) const {
@@ -376,7 +414,7 @@ void Terminal::State::PaintCells() {
   }
 }
 
-void Terminal::State::PaintNotice() {
+void Terminal::State::PaintNotice() const {
   const cchar_t black = CursesCellOf(Cell{});
   for (int line = 0; line < LINES; ++line) {
     mvhline_set(line, 0, &black, COLS);

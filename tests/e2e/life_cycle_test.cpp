@@ -14,15 +14,14 @@
 #include "compat_runs.h"
 #include "tmux_session.h"
 
-extern char** environ;
-
 namespace compat::e2e {
 namespace {
 
 // A shell in a pane, ready for a command line.
 class ShellPane {
  public:
-  ShellPane() : session_("env -u LC_ALL PS1='$ ' TERM=tmux-256color bash --norc --noprofile", 80, 25, CompatDirectory()) {
+  ShellPane()
+      : session_("env -u LC_ALL PS1='$ ' TERM=tmux-256color bash --norc --noprofile", 80, 25, CompatDirectory()) {
     EXPECT_TRUE(session_.WaitUntil([](const PaneCapture& pane) { return pane.FindRow("$") != 0; }))
         << "no shell prompt";
   }

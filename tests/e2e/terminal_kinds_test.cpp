@@ -30,17 +30,22 @@ struct ExpectedLook {
 ExpectedLook RedOnWhite(Colors colors) {
   switch (colors) {
     case Colors::Sixteen:
-    case Colors::Eight: return {1, 7, false, false};
-    case Colors::None: break;
+    case Colors::Eight:
+      return {1, 7, false, false};
+    case Colors::None:
+      break;
   }
   return {-1, -1, false, true};
 }
 
 ExpectedLook YellowOnBlack(Colors colors) {
   switch (colors) {
-    case Colors::Sixteen: return {11, 0, false, false};
-    case Colors::Eight: return {3, 0, true, false};
-    case Colors::None: break;
+    case Colors::Sixteen:
+      return {11, 0, false, false};
+    case Colors::Eight:
+      return {3, 0, true, false};
+    case Colors::None:
+      break;
   }
   return {-1, -1, true, false};
 }

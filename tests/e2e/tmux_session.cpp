@@ -15,8 +15,6 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
-
 namespace compat::e2e {
 
 namespace {
@@ -219,7 +217,13 @@ TmuxSession::TmuxSession(const std::string& command, int width, int height, cons
   static_cast<void>(Tmux({"set-option", "-w", "remain-on-exit", "on"}));
 }
 
-TmuxSession::~TmuxSession() { static_cast<void>(Tmux({"kill-server"})); }
+TmuxSession::~TmuxSession() {
+  try {
+    static_cast<void>(Tmux({"kill-server"}));
+  } catch (const std::exception&) {
+    // The server ends with its last pane anyway.
+  }
+}
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) const {
   std::vector<std::string> command = {"tmux", "-L", socket_, "-f", "/dev/null"};
