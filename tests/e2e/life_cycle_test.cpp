@@ -66,18 +66,35 @@ void ExpectUsableModes(const PaneCapture& history, int statusRow) {
 
 bool Shows(const TmuxSession& session, std::string_view text) { return session.WaitForText(text); }
 
-TEST(LifeCycle, WholeRunLeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
+// A terminal kind for a whole run, with how its first screen (red on white) and the closing
+// notice (bright yellow on blue) must look there.
+struct WholeRunKind {
+  const char* name;
+  const char* term;
+  PaneCell title;    // the look of a title character
+  PaneCell notice;   // the look of a notice character
+  bool cursorHides;  // vt100 has no invisible cursor
+  friend std::ostream& operator<<(std::ostream& out, const WholeRunKind& kind) { return out << kind.term; }
+};
+
+bool SameLook(const PaneCell& cell, const PaneCell& look) {
+  return cell.foreground == look.foreground && cell.background == look.background && cell.bold == look.bold &&
+         cell.reverse == look.reverse && cell.blink == look.blink;
+}
+
+class WholeRun : public ::testing::TestWithParam<WholeRunKind> {};
+
+TEST_P(WholeRun, LeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
+  const WholeRunKind& kind = GetParam();
   const ShellPane shell;
   const TmuxSession& session = shell.Session();
-  shell.StartCompat();
+  shell.Run(std::string("TERM=") + kind.term + " LANG=C.UTF-8 ./compat");
   ASSERT_TRUE(Shows(session, FirstScreenShows));
   const PaneCapture title = session.Capture();
   const int titleRow = title.RowContaining(FirstScreenShows);
   const auto textColumn = static_cast<int>(title.Text(titleRow).find(FirstScreenShows)) + 1;
-  const PaneCell& titleCell = title.At(titleRow, textColumn);
-  EXPECT_EQ(titleCell.foreground, 1) << "red";
-  EXPECT_EQ(titleCell.background, 7) << "on white";
-  EXPECT_FALSE(session.Cursor().visible);
+  EXPECT_TRUE(SameLook(title.At(titleRow, textColumn), kind.title)) << "title colours";
+  EXPECT_EQ(session.Cursor().visible, !kind.cursorHides);
 
   for (const RunStep& step : StepsToReport) {
     ASSERT_TRUE(Shows(session, step.shows)) << step.shows;
@@ -85,8 +102,12 @@ TEST(LifeCycle, WholeRunLeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatus
   }
   ASSERT_TRUE(Shows(session, ReportShows));
   session.Type(std::string(QuitKey));
-  ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return pane.Text(1).starts_with(" Thank"); }));
+  ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) {
+    return !pane.Contains(ReportShows) && pane.Text(1).find_first_not_of(' ') != std::string::npos;
+  }));
   const PaneCapture notice = session.Capture();
+  const int noticeColumn = static_cast<int>(notice.Text(1).find_first_not_of(' ')) + 1;
+  EXPECT_TRUE(SameLook(notice.At(1, noticeColumn), kind.notice)) << "notice colours";
   session.Type("x");
 
   const int statusRow = shell.WaitForStatusLine("0");
@@ -105,14 +126,26 @@ TEST(LifeCycle, WholeRunLeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatus
       }
     }
   }
-  EXPECT_EQ(notice.At(1, 2).foreground, 11) << "bright yellow";
-  EXPECT_EQ(notice.At(1, 2).background, 4) << "on blue";
-  EXPECT_EQ(history.At(statusRow, 1).foreground, -1);
-  EXPECT_EQ(history.At(statusRow, 1).background, -1);
+  EXPECT_TRUE(SameLook(history.At(statusRow, 1), PaneCell{})) << "colours not reset";
   ExpectUsableModes(history, statusRow);
   EXPECT_FALSE(session.AlternateScreen());
   EXPECT_TRUE(session.Cursor().visible);
 }
+
+// 16 colours with a screen of its own; 8 colours and no colour on the one screen they have.
+INSTANTIATE_TEST_SUITE_P(LifeCycle, WholeRun,
+                         ::testing::Values(WholeRunKind{"Xterm256",
+                                                        "xterm-256color",
+                                                        {.foreground = 1, .background = 7},
+                                                        {.foreground = 11, .background = 4},
+                                                        true},
+                                           WholeRunKind{"Linux",
+                                                        "linux",
+                                                        {.foreground = 1, .background = 7},
+                                                        {.foreground = 3, .background = 4, .bold = true},
+                                                        true},
+                                           WholeRunKind{"Vt100", "vt100", {.reverse = true}, {.bold = true}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A way to end the program from outside, and the status it must end with.
 struct WayOut {
