@@ -234,6 +234,7 @@ struct Terminal::State {
   void InstallSignals();
   void RestoreSignals();
   void SetUpColors();
+  static void StopFlowControl();
 
   void Paint();
   void PaintCells();
@@ -270,6 +271,7 @@ bool Terminal::State::Start(std::string& problem) {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  StopFlowControl();
   // Keys are decoded from the bytes read (KeyDecoder), not by curses.
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
@@ -331,6 +333,17 @@ void Terminal::State::RestoreSignals() {
     sigaction(ControlSignals.at(index), &previousControl.at(index), nullptr);
   }
   sigprocmask(SIG_SETMASK, &startMask, nullptr);
+}
+
+// Ctrl-S would freeze the screen with no sign of why, and Ctrl-C with it while a frame is written.
+void Terminal::State::StopFlowControl() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+    // Remembered as the program's modes, for coming back from a suspension.
+    def_prog_mode();
+  }
 }
 
 void Terminal::State::SetUpColors() {
@@ -628,6 +641,7 @@ void Terminal::Close(const Screen& finalScreen) {
   if (state_->released) {
     return;
   }
+  signalRecord.restoreLength = 0;
   endwin();
   state_->released = true;
   if (state_->alternateScreen) {
