@@ -19,26 +19,43 @@ inline std::string CompatCommand(const std::string& environment) {
   return "env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES " + environment + " " + CompatBinary;
 }
 
-// One screen of a run: a text it shows, and the key that leaves it.
-struct RunStep {
-  std::string_view shows;
-  std::string_view key;  // a tmux key name
-};
-
-// From the first screen to the report, each left with Space.
-inline constexpr std::array<RunStep, 6> StepsToReport = {{
-    {"[placeholder] title screen", "Space"},
-    {"[placeholder] instructions", "Space"},
-    {"[placeholder] name entry", "Space"},
-    {"[placeholder] name entry", "Space"},
-    {"[placeholder] interview", "Space"},
-    {"[placeholder] interview", "Space"},
-}};
-inline constexpr std::string_view ReportShows = "[placeholder] report";
+inline constexpr std::string_view TitleShows = "Sexual Compatibility Test";
+inline constexpr std::string_view InstructionsShows = "This program measures";
+inline constexpr std::string_view ReportShows = "COMPATIBILITY RATING";
 inline constexpr std::string_view QuitKey = "q";
 inline constexpr int ClosingNoticeRows = 14;
 
-inline constexpr std::string_view FirstScreenShows = StepsToReport.front().shows;
+// One step of a run: a text the screen shows, and what is typed there.
+struct RunStep {
+  std::string_view shows;
+  std::string_view typed;
+};
+
+// From the title screen to the report; the 25 answers of a partner are typed in one go. Each
+// text shown differs from the screen before it, so that waiting for it waits for that screen.
+inline constexpr std::array<RunStep, 10> StepsToReport = {{
+    {TitleShows, " "},
+    {InstructionsShows, " "},
+    {"of FEMALE", "jane doe\r"},
+    {"of MALE", "john doe\r"},
+    {"INTERVIEW FOR JANE DOE", " "},
+    {"QUESTION # 1 ", "3333333333333333333333333"},
+    {"That concludes your portion", " "},
+    {"INTERVIEW FOR JOHN DOE", " "},
+    {"QUESTION # 1 ", "3333333333333333333333333"},
+    {"That concludes your portion", " "},
+}};
+
+// Types the whole way from the title screen to the report; "" or the text that did not show.
+inline std::string RunToReport(const TmuxSession& session) {
+  for (const RunStep& step : StepsToReport) {
+    if (!session.WaitForText(step.shows)) {
+      return std::string(step.shows);
+    }
+    session.Type(std::string(step.typed));
+  }
+  return session.WaitForText(ReportShows) ? "" : std::string(ReportShows);
+}
 
 // The program's process in a pane that runs it directly (the pane's process, or its child
 // when a shell stands between).

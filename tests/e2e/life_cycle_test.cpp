@@ -89,18 +89,14 @@ TEST_P(WholeRun, LeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
   const ShellPane shell;
   const TmuxSession& session = shell.Session();
   shell.Run(std::string("TERM=") + kind.term + " LANG=C.UTF-8 ./compat");
-  ASSERT_TRUE(Shows(session, FirstScreenShows));
+  ASSERT_TRUE(Shows(session, TitleShows));
   const PaneCapture title = session.Capture();
-  const int titleRow = title.RowContaining(FirstScreenShows);
-  const auto textColumn = static_cast<int>(title.Text(titleRow).find(FirstScreenShows)) + 1;
+  const int titleRow = title.RowContaining(TitleShows);
+  const int textColumn = title.ColumnOf(titleRow, TitleShows);
   EXPECT_TRUE(SameLook(title.At(titleRow, textColumn), kind.title)) << "title colours";
   EXPECT_EQ(session.Cursor().visible, !kind.cursorHides);
 
-  for (const RunStep& step : StepsToReport) {
-    ASSERT_TRUE(Shows(session, step.shows)) << step.shows;
-    session.Press({std::string(step.key)});
-  }
-  ASSERT_TRUE(Shows(session, ReportShows));
+  ASSERT_EQ(RunToReport(session), "") << "did not show";
   session.Type(std::string(QuitKey));
   ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) {
     return !pane.Contains(ReportShows) && pane.Text(1).find_first_not_of(' ') != std::string::npos;
@@ -164,7 +160,7 @@ TEST_P(EndedFromOutside, EndsWithItsStatusAndLeavesTheTerminalUsable) {
   const ShellPane shell;
   const TmuxSession& session = shell.Session();
   shell.StartCompat();
-  ASSERT_TRUE(Shows(session, FirstScreenShows));
+  ASSERT_TRUE(Shows(session, TitleShows));
   if (way.signal != 0) {
     const auto pid = ChildProcess(session.PanePid(), "compat");
     ASSERT_TRUE(pid.has_value());
@@ -193,9 +189,9 @@ TEST(LifeCycle, CtrlZSuspendsWithTheTerminalRestoredAndFgBringsBackTheSameScreen
   const ShellPane shell;
   const TmuxSession& session = shell.Session();
   shell.StartCompat();
-  ASSERT_TRUE(Shows(session, FirstScreenShows));
-  session.Press({"Space"});
-  ASSERT_TRUE(Shows(session, StepsToReport.at(1).shows));
+  ASSERT_TRUE(Shows(session, TitleShows));
+  session.Type(" ");
+  ASSERT_TRUE(Shows(session, InstructionsShows));
   const PaneCapture before = session.Capture();
 
   session.Press({"C-z"});
@@ -207,18 +203,18 @@ TEST(LifeCycle, CtrlZSuspendsWithTheTerminalRestoredAndFgBringsBackTheSameScreen
   session.Press({"Enter"});
   ASSERT_TRUE(session.WaitUntil([&before](const PaneCapture& pane) { return pane.rows == before.rows; }))
       << "the screen did not come back cell for cell";
-  session.Press({"Space"});
+  session.Type(" ");
   EXPECT_TRUE(Shows(session, StepsToReport.at(2).shows)) << "the wait did not go on";
 }
 
 TEST(LifeCycle, AWindowBelow80x25ShowsANoticeAndDropsKeysUntilItIsLargeEnough) {
   TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
-  ASSERT_TRUE(Shows(session, FirstScreenShows));
+  ASSERT_TRUE(Shows(session, TitleShows));
   const PaneCapture before = session.Capture();
 
   session.Resize(79, 25);
   ASSERT_TRUE(Shows(session, "too small"));
-  EXPECT_FALSE(session.Capture().Contains(FirstScreenShows));
+  EXPECT_FALSE(session.Capture().Contains(TitleShows));
   session.Press({"Space"});
   session.Resize(60, 20);
   ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return pane.rows.front().size() == 60; }));
@@ -230,28 +226,29 @@ TEST(LifeCycle, AWindowBelow80x25ShowsANoticeAndDropsKeysUntilItIsLargeEnough) {
       << "the screen did not come back as it was";
   // The Spaces typed under the notice were dropped: the first screen still waits for its key.
   std::this_thread::sleep_for(100ms);
-  EXPECT_TRUE(session.Capture().Contains(FirstScreenShows));
+  EXPECT_TRUE(session.Capture().Contains(TitleShows));
   session.Press({"Space"});
-  EXPECT_TRUE(Shows(session, StepsToReport.at(1).shows));
+  EXPECT_TRUE(Shows(session, InstructionsShows));
 }
 
 TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
   TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"), 100, 30);
-  ASSERT_TRUE(Shows(session, FirstScreenShows));
+  ASSERT_TRUE(Shows(session, TitleShows));
   const PaneCapture pane = session.Capture();
-  EXPECT_EQ(pane.Text(12).find(FirstScreenShows), 26U) << pane.Text(12);
-  const int column = 27;
-  EXPECT_EQ(pane.At(12, column).background, 7);
+  const int row = pane.RowContaining(TitleShows);
+  EXPECT_EQ(row, 12);
+  EXPECT_EQ(pane.ColumnOf(row, TitleShows), 28) << pane.Text(row);
+  EXPECT_EQ(pane.At(row, 28).background, 7);
   // Blank cells may be left out of a capture; those reported beside and below must be black.
-  for (const auto& [row, col] : {std::pair{12, 90}, std::pair{28, 10}}) {
-    const PaneCell& cell = pane.At(row, col);
-    EXPECT_TRUE(cell.background == 0 || cell.background == -1) << row << "," << col;
+  for (const auto& [blankRow, blankColumn] : {std::pair{12, 90}, std::pair{28, 10}}) {
+    const PaneCell& cell = pane.At(blankRow, blankColumn);
+    EXPECT_TRUE(cell.background == 0 || cell.background == -1) << blankRow << "," << blankColumn;
   }
 }
 
 TEST(LifeCycle, WaitingForAKeyUsesNoProcessorTime) {
   TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
-  ASSERT_TRUE(Shows(session, FirstScreenShows));
+  ASSERT_TRUE(Shows(session, TitleShows));
   const int pid = CompatPid(session);
   const long before = ProcessorTicks(pid);
   std::this_thread::sleep_for(1s);

@@ -1,7 +1,9 @@
 // The first screens in each kind of terminal people use: exact colours where the terminal has
-// 16, bright through bold where it has 8, attributes where it has none, ASCII where the locale
-// is not UTF-8. Never blank, never a character the program did not mean.
+// 16, bright through bold where it has 8, attributes where it has none, line drawing and ASCII
+// where the locale is not UTF-8. Never blank, never a character the program did not mean.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "compat_runs.h"
 #include "tmux_session.h"
@@ -15,70 +17,83 @@ struct TerminalKind {
   const char* name;
   const char* environment;
   Colors colors;
+  bool utf8;
   friend std::ostream& operator<<(std::ostream& out, const TerminalKind& kind) { return out << kind.environment; }
 };
 
-// How a cell in PC colours `foreground` on `background` must come out (ANSI colour numbers).
-struct ExpectedLook {
-  int foreground;
-  int background;
-  bool bold;
-  bool reverse;
+// How a cell must come out: ANSI colour numbers (-1 the terminal's default) and attributes.
+struct Look {
+  int foreground = -1;
+  int background = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
 };
 
-// Red on white (the first screen) and yellow on black (the second) in each kind.
-ExpectedLook RedOnWhite(Colors colors) {
+// The looks of the PC colours the first screens use, in each kind of terminal.
+struct ColorLooks {
+  Look redOnWhite;
+  Look blinkingBlueOnWhite;
+  Look yellowOnBlack;
+  Look blinkingYellowOnBlack;
+  Look brightWhiteOnBlack;
+  Look yellowOnBlue;
+  Look blueOnWhite;
+};
+
+ColorLooks LooksIn(Colors colors) {
   switch (colors) {
     case Colors::Sixteen:
+      return {{1, 7}, {4, 7, false, true}, {11, 0}, {11, 0, false, true}, {15, 0}, {11, 4}, {4, 7}};
     case Colors::Eight:
-      return {1, 7, false, false};
+      return {{1, 7}, {4, 7, false, true}, {3, 0, true}, {3, 0, true, true}, {7, 0, true}, {3, 4, true}, {4, 7}};
     case Colors::None:
       break;
   }
-  return {-1, -1, false, true};
+  const Look reverse{.reverse = true};
+  return {reverse,        {.blink = true, .reverse = true},
+          {.bold = true}, {.bold = true, .blink = true},
+          {.bold = true}, {.bold = true},
+          reverse};
 }
 
-ExpectedLook YellowOnBlack(Colors colors) {
-  switch (colors) {
-    case Colors::Sixteen:
-      return {11, 0, false, false};
-    case Colors::Eight:
-      return {3, 0, true, false};
-    case Colors::None:
-      break;
+// The characters the screens may show: ASCII, the glyphs they print, or their stand-ins.
+bool Expected(const PaneCell& cell, bool utf8) {
+  static const std::set<std::string> Glyphs = {"\u263a", "\u2550"};
+  if (cell.lineDrawing) {
+    return !utf8 && cell.character == "\u2500";
   }
-  return {-1, -1, true, false};
+  if (cell.character.size() == 1) {
+    return cell.character.front() >= ' ' && cell.character.front() < '\x7f';
+  }
+  return utf8 && Glyphs.contains(cell.character);
 }
 
-bool IsPrintableAscii(const std::string& character) {
-  return character.size() == 1 && character.front() >= ' ' && character.front() < '\x7f';
-}
-
-// The screen shows `text` on one row, every other cell blank, in the expected look.
-void ExpectScreen(const PaneCapture& pane, std::string_view text, const ExpectedLook& look) {
+void ExpectOnlyExpectedCharacters(const PaneCapture& pane, bool utf8) {
   ASSERT_GE(pane.RowCount(), 25);
-  const int textRow = pane.RowContaining(text);
-  ASSERT_NE(textRow, 0) << "not shown: " << text;
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      const PaneCell& cell = pane.At(row, column);
-      ASSERT_TRUE(IsPrintableAscii(cell.character)) << row << "," << column << ": " << cell.character;
-      if (row != textRow) {
-        ASSERT_EQ(cell.character, " ") << row << "," << column;
-      }
+      ASSERT_TRUE(Expected(pane.At(row, column), utf8))
+          << row << "," << column << ": '" << pane.At(row, column).character << "' in " << pane.Text(row);
     }
   }
-  const auto first = static_cast<int>(pane.Text(textRow).find(text)) + 1;
+}
+
+// Every character of `text` on the pane looks as `look` says.
+void ExpectLook(const PaneCapture& pane, std::string_view text, const Look& look) {
+  const int row = pane.RowContaining(text);
+  ASSERT_NE(row, 0) << "not shown: " << text;
+  const int first = pane.ColumnOf(row, text);
   for (int column = first; column < first + static_cast<int>(text.size()); ++column) {
-    const PaneCell& cell = pane.At(textRow, column);
+    const PaneCell& cell = pane.At(row, column);
     if (cell.character == " ") {
-      continue;
+      continue;  // blanks may come back in default colours
     }
-    EXPECT_EQ(cell.foreground, look.foreground) << "column " << column;
-    EXPECT_EQ(cell.background, look.background) << "column " << column;
-    EXPECT_EQ(cell.bold, look.bold) << "column " << column;
-    EXPECT_EQ(cell.reverse, look.reverse) << "column " << column;
-    EXPECT_FALSE(cell.blink) << "column " << column;
+    EXPECT_EQ(cell.foreground, look.foreground) << text << " column " << column;
+    EXPECT_EQ(cell.background, look.background) << text << " column " << column;
+    EXPECT_EQ(cell.bold, look.bold) << text << " column " << column;
+    EXPECT_EQ(cell.blink, look.blink) << text << " column " << column;
+    EXPECT_EQ(cell.reverse, look.reverse) << text << " column " << column;
   }
 }
 
@@ -86,27 +101,58 @@ class InTerminalKind : public ::testing::TestWithParam<TerminalKind> {};
 
 TEST_P(InTerminalKind, TheFirstScreensAreReadableInWhatTheTerminalCanDo) {
   const TerminalKind& kind = GetParam();
+  const ColorLooks looks = LooksIn(kind.colors);
   TmuxSession session(CompatCommand(kind.environment));
-  const std::string_view first = StepsToReport.at(0).shows;
-  const std::string_view second = StepsToReport.at(1).shows;
-  ASSERT_TRUE(session.WaitForText(first));
-  ExpectScreen(session.Capture(), first, RedOnWhite(kind.colors));
-  session.Press({std::string(StepsToReport.at(0).key)});
-  ASSERT_TRUE(session.WaitForText(second));
-  ExpectScreen(session.Capture(), second, YellowOnBlack(kind.colors));
+
+  ASSERT_TRUE(session.WaitForText(TitleShows));
+  PaneCapture pane = session.Capture();
+  ExpectOnlyExpectedCharacters(pane, kind.utf8);
+  const std::string face = kind.utf8 ? "\u263a\u263a\u263a" : "ooo";
+  EXPECT_EQ(pane.Text(12), std::string(23, ' ') + face + " Sexual Compatibility Test " + face + std::string(24, ' '));
+  ExpectLook(pane, TitleShows, looks.redOnWhite);
+  ExpectLook(pane, "Warning! For Mature Adults Only!", looks.blinkingBlueOnWhite);
+
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForText(InstructionsShows));
+  pane = session.Capture();
+  ExpectOnlyExpectedCharacters(pane, kind.utf8);
+  ExpectLook(pane, InstructionsShows, looks.yellowOnBlack);
+  ExpectLook(pane, "DO NOT", looks.blinkingYellowOnBlack);
+  ExpectLook(pane, "NOTE:", looks.brightWhiteOnBlack);
+
+  // The name typed shows as it is typed, cursor and all.
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForText("of FEMALE"));
+  session.Type("jane d");
+  ASSERT_TRUE(session.WaitForText("jane d"));
+  pane = session.Capture();
+  ExpectLook(pane, "FEMALE", looks.blueOnWhite);
+  ExpectLook(pane, "jane d", looks.yellowOnBlue);
+  EXPECT_TRUE(session.Cursor().visible);
+  EXPECT_EQ(session.Cursor().row, pane.RowContaining("jane d"));
+  EXPECT_EQ(session.Cursor().column, pane.ColumnOf(pane.RowContaining("jane d"), "jane d") + 6);
+
+  // The question frame's double lines, as lines or their stand-in.
+  session.Type("oe\rjohn doe\r ");
+  ASSERT_TRUE(session.WaitForText("QUESTION # 1 "));
+  pane = session.Capture();
+  ExpectOnlyExpectedCharacters(pane, kind.utf8);
+  const PaneCell& frame = pane.At(7, 1);
+  EXPECT_EQ(frame.character, kind.utf8 ? "\u2550" : "\u2500");
+  EXPECT_EQ(frame.lineDrawing, !kind.utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     TerminalKinds, InTerminalKind,
-    ::testing::Values(TerminalKind{"Xterm256", "TERM=xterm-256color LANG=C.UTF-8", Colors::Sixteen},
-                      TerminalKind{"Tmux256", "TERM=tmux-256color LANG=C.UTF-8", Colors::Sixteen},
-                      TerminalKind{"Screen256", "TERM=screen-256color LANG=C.UTF-8", Colors::Sixteen},
-                      TerminalKind{"Xterm", "TERM=xterm LANG=C.UTF-8", Colors::Eight},
-                      TerminalKind{"Screen", "TERM=screen LANG=C.UTF-8", Colors::Eight},
-                      TerminalKind{"Linux", "TERM=linux LANG=C.UTF-8", Colors::Eight},
-                      TerminalKind{"Vt100", "TERM=vt100 LANG=C.UTF-8", Colors::None},
-                      TerminalKind{"Vt220", "TERM=vt220 LANG=C.UTF-8", Colors::None},
-                      TerminalKind{"LangC", "TERM=xterm-256color LANG=C", Colors::Sixteen}),
+    ::testing::Values(TerminalKind{"Xterm256", "TERM=xterm-256color LANG=C.UTF-8", Colors::Sixteen, true},
+                      TerminalKind{"Tmux256", "TERM=tmux-256color LANG=C.UTF-8", Colors::Sixteen, true},
+                      TerminalKind{"Screen256", "TERM=screen-256color LANG=C.UTF-8", Colors::Sixteen, true},
+                      TerminalKind{"Xterm", "TERM=xterm LANG=C.UTF-8", Colors::Eight, true},
+                      TerminalKind{"Screen", "TERM=screen LANG=C.UTF-8", Colors::Eight, true},
+                      TerminalKind{"Linux", "TERM=linux LANG=C.UTF-8", Colors::Eight, true},
+                      TerminalKind{"Vt100", "TERM=vt100 LANG=C.UTF-8", Colors::None, true},
+                      TerminalKind{"Vt220", "TERM=vt220 LANG=C.UTF-8", Colors::None, true},
+                      TerminalKind{"LangC", "TERM=xterm-256color LANG=C", Colors::Sixteen, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -121,6 +121,20 @@ void ApplySgr(PaneCell& pen, const std::vector<int>& codes) {
   }
 }
 
+// The glyphs of the VT100 line-drawing set, from '`' to '~'.
+constexpr std::array<std::string_view, 31> LineDrawingGlyphs = {
+    "\u25c6", "\u2592", "\u2409", "\u240c", "\u240d", "\u240a", "\u00b0", "\u00b1", "\u2424", "\u240b", "\u2518",
+    "\u2510", "\u250c", "\u2514", "\u253c", "\u23ba", "\u23bb", "\u2500", "\u23bc", "\u23bd", "\u251c", "\u2524",
+    "\u2534", "\u252c", "\u2502", "\u2264", "\u2265", "\u03c0", "\u2260", "\u00a3", "\u00b7",
+};
+
+std::string LineDrawingGlyph(char letter) {
+  if (letter >= '`' && letter <= '~') {
+    return std::string(LineDrawingGlyphs.at(static_cast<std::size_t>(letter - '`')));
+  }
+  return std::string(1, letter);
+}
+
 std::size_t Utf8Length(unsigned char lead) {
   if (lead >= 0xF0) {
     return 4;
@@ -157,6 +171,20 @@ int PaneCapture::FindRow(std::string_view prefix) const {
   return 0;
 }
 
+int PaneCapture::ColumnOf(int row, std::string_view text) const {
+  const std::vector<PaneCell>& cells = rows.at(static_cast<std::size_t>(row - 1));
+  for (std::size_t column = 0; column + text.size() <= cells.size(); ++column) {
+    bool matches = true;
+    for (std::size_t index = 0; index < text.size() && matches; ++index) {
+      matches = cells.at(column + index).character == std::string_view(&text.at(index), 1);
+    }
+    if (matches) {
+      return static_cast<int>(column) + 1;
+    }
+  }
+  return 0;
+}
+
 int PaneCapture::RowContaining(std::string_view text) const {
   for (int row = 1; row <= RowCount(); ++row) {
     if (Text(row).find(text) != std::string::npos) {
@@ -181,6 +209,9 @@ PaneCapture ParseCapture(std::string_view text, int width) {
     if (byte == '\n') {
       endRow();
       ++index;
+    } else if (byte == 0x0e || byte == 0x0f) {
+      pen.lineDrawing = byte == 0x0e;
+      ++index;
     } else if (byte == 0x1b && index + 1 < text.size() && text[index + 1] == '[') {
       std::size_t end = index + 2;
       while (end < text.size() && (text[end] < 0x40 || text[end] > 0x7e)) {
@@ -193,7 +224,8 @@ PaneCapture ParseCapture(std::string_view text, int width) {
     } else {
       const std::size_t length = std::min(Utf8Length(byte), text.size() - index);
       PaneCell cell = pen;
-      cell.character = std::string(text.substr(index, length));
+      cell.character =
+          pen.lineDrawing && length == 1 ? LineDrawingGlyph(text[index]) : std::string(text.substr(index, length));
       row.push_back(cell);
       index += length;
     }

@@ -22,6 +22,7 @@ struct PaneCell {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
+  bool lineDrawing = false;  // drawn from the terminal's line-drawing set; `character` is its glyph
   bool operator==(const PaneCell&) const = default;
 };
 
@@ -34,12 +35,15 @@ struct PaneCapture {
   [[nodiscard]] int RowCount() const { return static_cast<int>(rows.size()); }
   // The first row (from 1) whose text starts with `prefix`, or 0.
   [[nodiscard]] int FindRow(std::string_view prefix) const;
+  // The column (from 1) where ASCII `text` starts on `row`, or 0.
+  [[nodiscard]] int ColumnOf(int row, std::string_view text) const;
   // The first row (from 1) that contains `text`, or 0.
   [[nodiscard]] int RowContaining(std::string_view text) const;
   [[nodiscard]] bool Contains(std::string_view text) const { return RowContaining(text) != 0; }
 };
 
-// Parses `capture-pane -p -e` output: text with SGR codes whose state carries across lines.
+// Parses `capture-pane -p -e` output: text with SGR codes whose state carries across lines, and
+// shifts (SO, SI) into and out of the line-drawing set.
 PaneCapture ParseCapture(std::string_view text, int width);
 
 struct PaneCursor {
