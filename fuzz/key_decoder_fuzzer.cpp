@@ -10,7 +10,7 @@
 namespace {
 
 bool IsKeyText(const std::string& key) {
-  static const std::set<int> ScanCodes = [] {
+  static const std::set<int> scanCodes = [] {
     std::set<int> codes = {15};
     for (int code = 59; code <= 163; ++code) {
       codes.insert(code);
@@ -21,7 +21,7 @@ bool IsKeyText(const std::string& key) {
     const auto byte = static_cast<unsigned char>(key.front());
     return byte >= ' ' ? byte != 0x7f : (byte == '\r' || byte == '\b' || byte == '\t' || byte == 0x1b);
   }
-  return key.size() == 2 && key.front() == '\0' && ScanCodes.contains(static_cast<unsigned char>(key.back()));
+  return key.size() == 2 && key.front() == '\0' && scanCodes.contains(static_cast<unsigned char>(key.back()));
 }
 
 }  // namespace

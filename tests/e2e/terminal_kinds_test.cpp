@@ -59,14 +59,14 @@ ColorLooks LooksIn(Colors colors) {
 
 // The characters the screens may show: ASCII, the glyphs they print, or their stand-ins.
 bool Expected(const PaneCell& cell, bool utf8) {
-  static const std::set<std::string> Glyphs = {"\u263a", "\u2550"};
+  static const std::set<std::string> glyphs = {"\u263a", "\u2550"};
   if (cell.lineDrawing) {
     return !utf8 && cell.character == "\u2500";
   }
   if (cell.character.size() == 1) {
     return cell.character.front() >= ' ' && cell.character.front() < '\x7f';
   }
-  return utf8 && Glyphs.contains(cell.character);
+  return utf8 && glyphs.contains(cell.character);
 }
 
 void ExpectOnlyExpectedCharacters(const PaneCapture& pane, bool utf8) {
