@@ -184,11 +184,13 @@ double MedianStartupMs(const Options& options, int runs) {
   return Percentile(times, 0.5);
 }
 
-// Frames drawn for 25 digits typed ahead in one write: write calls to the terminal, seen by strace.
+// Frames drawn for 25 digits typed ahead in one write, seen by strace: a frame is a run of writes
+// to the terminal with no read or wait between them.
 int FramesForTypedAhead(const Options& options) {
   const std::string trace = "/tmp/compat-bench-" + std::to_string(getpid()) + ".trace";
-  PtyProcess process({"/usr/bin/strace", "-qq", "-e", "trace=write", "-e", "signal=none", "-o", trace, options.compat},
-                     Environment);
+  PtyProcess process(
+      {"/usr/bin/strace", "-qq", "-e", "trace=write,read,ppoll,poll", "-e", "signal=none", "-o", trace, options.compat},
+      Environment);
   for (const Step& step : WholeRun(0)) {
     process.Write(step.keys);
     process.ReadUntilIdle(StepTimeoutMs);
@@ -196,19 +198,25 @@ int FramesForTypedAhead(const Options& options) {
       break;
     }
   }
-  const auto countWrites = [&trace] {
+  const auto traceLines = [&trace] {
     std::ifstream file(trace);
-    std::string line;
-    int writes = 0;
-    while (std::getline(file, line)) {
-      writes += line.rfind("write(1,", 0) == 0 ? 1 : 0;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+      lines.push_back(line);
     }
-    return writes;
+    return lines;
   };
-  const int before = countWrites();
+  const std::size_t before = traceLines().size();
   process.Write("1234512345123451234512345");
   process.ReadUntilIdle(StepTimeoutMs);
-  const int frames = countWrites() - before;
+  const std::vector<std::string> lines = traceLines();
+  int frames = 0;
+  bool inFrame = false;
+  for (std::size_t index = before; index < lines.size(); ++index) {
+    const bool write = lines[index].rfind("write(1,", 0) == 0;
+    frames += write && !inFrame ? 1 : 0;
+    inFrame = write;
+  }
   std::remove(trace.c_str());
   return frames;
 }

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -219,7 +220,8 @@ struct Terminal::State {
   bool alternateScreen = false;  // the terminal has a screen of its own for programs like this
   KeyDecoder decoder;
   Clock::time_point lastByte;
-  Screen shown;  // the frame on the terminal, drawn again after a resize or a suspension
+  Screen shown;                   // the frame on the terminal, drawn again after a resize or a suspension
+  std::optional<Screen> painted;  // what the curses window holds, when it holds a whole frame
   bool cursorVisible = false;
   bool tooSmall = false;  // the window is below 80x25 and shows the notice instead
   bool released = false;  // curses no longer drives the terminal: handed back, or gone
@@ -238,7 +240,7 @@ struct Terminal::State {
 
   void Paint();
   void PaintCells();
-  void PaintNotice() const;
+  void PaintNotice();
   [[nodiscard]] cchar_t CursesCellOf(const Cell& cell) const;
 
   void HandleSignals();
@@ -277,6 +279,11 @@ bool Terminal::State::Start(std::string& problem) {
   scrollok(stdscr, FALSE);
   curs_set(0);
   SetUpColors();
+  // Until curses has once been left and resumed it flushes its output at every cursor movement,
+  // a write for each row; one cycle now, before anything is drawn, lets a frame go out in one.
+  refresh();
+  endwin();
+  refresh();
   alternateScreen = !TerminalString("smcup").empty();
   SaveCrashRestore();
   UpdateSize();
@@ -408,13 +415,22 @@ cchar_t Terminal::State::CursesCellOf(const Cell& cell) const {
   return result;
 }
 
+// Only rows that differ from the frame already in the window are handed to curses again.
 void Terminal::State::PaintCells() {
+  const bool whole = !painted.has_value();
   std::array<cchar_t, ScreenColumns> row{};
   for (int line = 0; line < ScreenRows; ++line) {
+    if (!whole && painted->cells.at(line) == shown.cells.at(line)) {
+      continue;
+    }
     for (int column = 0; column < ScreenColumns; ++column) {
       row.at(column) = CursesCellOf(shown.At(line + 1, column + 1));
     }
     mvadd_wchnstr(line, 0, row.data(), ScreenColumns);
+  }
+  painted = shown;
+  if (!whole) {
+    return;
   }
   // Whatever the window has beyond 80x25 stays black.
   const cchar_t black = CursesCellOf(Cell{});
@@ -427,7 +443,8 @@ void Terminal::State::PaintCells() {
   }
 }
 
-void Terminal::State::PaintNotice() const {
+void Terminal::State::PaintNotice() {
+  painted.reset();
   const cchar_t black = CursesCellOf(Cell{});
   for (int line = 0; line < LINES; ++line) {
     mvhline_set(line, 0, &black, COLS);
@@ -580,6 +597,7 @@ void Terminal::State::UpdateSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
   }
+  painted.reset();
   tooSmall = LINES < ScreenRows || COLS < ScreenColumns;
   if (tooSmall) {
     decoder.DropKeys();
