@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -272,6 +273,20 @@ std::string TmuxSession::Display(const std::string& format) const {
 }
 
 void TmuxSession::Type(const std::string& text) const { static_cast<void>(Tmux({"send-keys", "-l", text})); }
+
+void TmuxSession::SendBytes(const std::string& bytes) const {
+  // tmux refuses a command line much longer than this many hex bytes.
+  constexpr std::size_t BytesPerCommand = 500;
+  for (std::size_t start = 0; start < bytes.size(); start += BytesPerCommand) {
+    std::vector<std::string> arguments = {"send-keys", "-H"};
+    for (const char byte : std::string_view(bytes).substr(start, BytesPerCommand)) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(byte));
+      arguments.emplace_back(hex);
+    }
+    static_cast<void>(Tmux(arguments));
+  }
+}
 
 void TmuxSession::Press(std::initializer_list<std::string> keys) const {
   std::vector<std::string> arguments = {"send-keys"};

@@ -64,6 +64,8 @@ class TmuxSession {
 
   // Types `text` as it stands.
   void Type(const std::string& text) const;
+  // Sends `bytes` to the program exactly as they stand, whatever they are.
+  void SendBytes(const std::string& bytes) const;
   // Presses keys by tmux name: "Space", "Enter", "C-c", "Up", "F1", ...
   void Press(std::initializer_list<std::string> keys) const;
   void Resize(int width, int height);
