@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -27,7 +28,7 @@ struct Options {
   bool quick = false;
 };
 
-const std::vector<std::string> Environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+std::vector<std::string> Environment() { return {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"}; }
 constexpr int StepTimeoutMs = 5000;
 
 // The keys of one whole run, each step ending on the wait it leads to.
@@ -57,7 +58,7 @@ double Milliseconds(Clock::duration duration) { return std::chrono::duration<dou
 
 double Percentile(std::vector<double> values, double fraction) {
   std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  const auto index = static_cast<std::size_t>(std::lround(fraction * static_cast<double>(values.size() - 1)));
   return values.at(index);
 }
 
@@ -104,7 +105,7 @@ struct RunFigures {
 
 RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::vector<std::string>& idleKinds) {
   RunFigures figures;
-  PtyProcess process({options.compat}, Environment);
+  PtyProcess process({options.compat}, Environment());
   std::vector<std::string> measured;
   for (const Step& step : WholeRun(0)) {
     const auto written = Clock::now();
@@ -154,7 +155,7 @@ std::vector<double> AnswerLatencies(const Options& options, int runs) {
 
 std::vector<double> EchoLatencies(const Options& options, int keys) {
   std::vector<double> latencies;
-  PtyProcess process({options.echoPeer}, Environment);
+  PtyProcess process({options.echoPeer}, Environment());
   process.ReadUntilIdle(StepTimeoutMs);
   for (int key = 0; key < keys; ++key) {
     const auto written = Clock::now();
@@ -167,7 +168,7 @@ std::vector<double> EchoLatencies(const Options& options, int keys) {
 }
 
 double BusyPollShare(const Options& options, int seconds) {
-  PtyProcess process({options.busyPoll}, Environment);
+  PtyProcess process({options.busyPoll}, Environment());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   return IdleShare(process, seconds);
 }
@@ -176,7 +177,7 @@ double MedianStartupMs(const Options& options, int runs) {
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
     const auto start = Clock::now();
-    PtyProcess process({options.compat}, Environment);
+    PtyProcess process({options.compat}, Environment());
     Clock::time_point lastByte;
     process.ReadUntilIdle(StepTimeoutMs, lastByte);
     times.push_back(Milliseconds(lastByte - start));
@@ -190,7 +191,7 @@ int FramesForTypedAhead(const Options& options) {
   const std::string trace = "/tmp/compat-bench-" + std::to_string(getpid()) + ".trace";
   PtyProcess process(
       {"/usr/bin/strace", "-qq", "-e", "trace=write,read,ppoll,poll", "-e", "signal=none", "-o", trace, options.compat},
-      Environment);
+      Environment());
   for (const Step& step : WholeRun(0)) {
     process.Write(step.keys);
     process.ReadUntilIdle(StepTimeoutMs);
@@ -274,7 +275,7 @@ int Run(const Options& options) {
     rows.push_back(
         {"start-up to the first full frame (median of 20)", Format("%.2f ms", startup), "<= 20 ms", startup <= 20});
     rows.push_back({"peak resident memory", Format("%.1f MB", static_cast<double>(run.peakKilobytes) / 1024), "<= 6 MB",
-                    run.peakKilobytes <= 6 * 1024});
+                    run.peakKilobytes <= 6L * 1024});
   }
   PrintTable(rows);
   return options.quick && failed ? 1 : 0;

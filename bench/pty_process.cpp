@@ -2,11 +2,11 @@
 
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,11 +46,13 @@ PtyProcess::PtyProcess(const std::vector<std::string>& argv, const std::vector<s
   }
   if (pid_ == 0) {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const auto& arg : argv) {
       args.push_back(const_cast<char*>(arg.c_str()));
     }
     args.push_back(nullptr);
     std::vector<char*> env;
+    env.reserve(environment.size() + 1);
     for (const auto& variable : environment) {
       env.push_back(const_cast<char*>(variable.c_str()));
     }
@@ -68,7 +70,7 @@ PtyProcess::~PtyProcess() {
   close(master_);
 }
 
-void PtyProcess::Write(const std::string& bytes) {
+void PtyProcess::Write(const std::string& bytes) const {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);

@@ -18,7 +18,7 @@ class PtyProcess {
   PtyProcess& operator=(PtyProcess&&) = delete;
   ~PtyProcess();
 
-  void Write(const std::string& bytes);
+  void Write(const std::string& bytes) const;
   // Reads output until the program is blocked waiting for input and nothing more is pending, or
   // until timeoutMs. Returns the bytes read; lastByte is when the last of them arrived.
   std::string ReadUntilIdle(int timeoutMs, Clock::time_point& lastByte);

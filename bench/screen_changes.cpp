@@ -23,7 +23,7 @@ class RecordingDevice final : public ConsoleDevice {
     }
     const char key = keys_.front();
     keys_.pop_front();
-    return std::string(1, key);
+    return {1, key};
   }
   void Beep() override {}
 

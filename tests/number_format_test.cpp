@@ -21,9 +21,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberFormat,
                                            NumberCase{100, " 100 "}, NumberCase{-3, "-3 "}, NumberCase{0.5, " .5 "},
                                            NumberCase{-0.25, "-.25 "}, NumberCase{1.5, " 1.5 "},
                                            NumberCase{9999999, " 9999999 "}, NumberCase{1e7, " 1E+07 "},
-                                           NumberCase{12345678, " 1.234568E+07 "},
-                                           NumberCase{1234567.5, " 1234568 "}, NumberCase{0.0000001, " .0000001 "},
-                                           NumberCase{0.00000001, " 1E-08 "}, NumberCase{1.0 / 3, " .3333333 "}));
+                                           NumberCase{12345678, " 1.234568E+07 "}, NumberCase{1234567.5, " 1234568 "},
+                                           NumberCase{0.0000001, " .0000001 "}, NumberCase{0.00000001, " 1E-08 "},
+                                           NumberCase{1.0 / 3, " .3333333 "}));
 
 }  // namespace
 }  // namespace compat

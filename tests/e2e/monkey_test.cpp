@@ -3,6 +3,7 @@
 // and ends with status 0. Seeded: COMPAT_MONKEY_SEED=N replays one run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <random>
@@ -43,13 +44,13 @@ constexpr std::array<std::string_view, 9> ScreenMarks = {
 std::string RandomKey(std::mt19937& random) {
   const unsigned kind = random() % 100;
   if (kind < 60) {
-    return std::string(1, PlainKeys.at(random() % PlainKeys.size()));
+    return {1, PlainKeys.at(random() % PlainKeys.size())};
   }
   if (kind < 92) {
     return std::string(SpecialKeys.at(random() % SpecialKeys.size()));
   }
   if (kind < 99) {
-    return std::string(1, ControlBytes.at(random() % ControlBytes.size()));
+    return {1, ControlBytes.at(random() % ControlBytes.size())};
   }
   // Now and then a paste of 1,000 characters, as into the name line.
   std::string paste;
@@ -63,12 +64,7 @@ std::string RandomKey(std::mt19937& random) {
 }
 
 bool ShowsOneOfItsScreens(const PaneCapture& pane) {
-  for (const std::string_view mark : ScreenMarks) {
-    if (pane.Contains(mark)) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(ScreenMarks, [&pane](std::string_view mark) { return pane.Contains(mark); });
 }
 
 std::string Utf8Of(char32_t glyph) {
@@ -98,7 +94,7 @@ bool OnlyCodePageGlyphs(const PaneCapture& pane) {
   }();
   for (const auto& row : pane.rows) {
     for (const PaneCell& cell : row) {
-      if (glyphs.count(cell.character) == 0) {
+      if (!glyphs.contains(cell.character)) {
         return false;
       }
     }
