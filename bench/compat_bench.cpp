@@ -126,6 +126,8 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
     }
     if (step.wait == "question" && figures.ignoredKeyBytes.empty()) {
       for (const char* ignored : {"x", "9", "\r", "\x1b[A", "\x1bOP"}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        figures.totalBytes += static_cast<long long>(process.ReadUntilIdle(StepTimeoutMs).size());
         process.Write(ignored);
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         figures.ignoredKeyBytes.push_back(static_cast<long long>(process.ReadUntilIdle(StepTimeoutMs).size()));

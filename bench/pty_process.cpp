@@ -107,25 +107,28 @@ bool PtyProcess::BlockedOnInput() const {
 }
 
 std::string PtyProcess::ReadUntilIdle(int timeoutMs, Clock::time_point& lastByte) {
+  // Output can reach this side of the pty a little after the program has gone back to waiting,
+  // so idle means: waiting for input, with nothing arriving, for a short while.
+  constexpr auto Quiet = std::chrono::milliseconds(5);
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   std::string bytes;
   lastByte = Clock::now();
-  int quietChecks = 0;
-  // Idle means: blocked in its key wait on two checks in a row with no output between them.
-  while (Clock::now() < deadline && quietChecks < 2) {
+  auto busySince = lastByte;
+  while (Clock::now() < deadline) {
     const std::string more = ReadPending(0);
+    const auto now = Clock::now();
     if (!more.empty()) {
       bytes += more;
-      lastByte = Clock::now();
-      quietChecks = 0;
+      lastByte = busySince = now;
       continue;
     }
-    quietChecks = BlockedOnInput() ? quietChecks + 1 : 0;
-    if (quietChecks < 2) {
-      usleep(50);
+    if (!BlockedOnInput()) {
+      busySince = now;
+    } else if (now - busySince >= Quiet) {
+      break;
     }
+    usleep(50);
   }
-  bytes += ReadPending(0);
   return bytes;
 }
 
