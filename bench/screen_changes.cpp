@@ -23,7 +23,7 @@ class RecordingDevice final : public ConsoleDevice {
     }
     const char key = keys_.front();
     keys_.pop_front();
-    return {1, key};
+    return {key};
   }
   void Beep() override {}
 

@@ -44,13 +44,13 @@ constexpr std::array<std::string_view, 9> ScreenMarks = {
 std::string RandomKey(std::mt19937& random) {
   const unsigned kind = random() % 100;
   if (kind < 60) {
-    return {1, PlainKeys.at(random() % PlainKeys.size())};
+    return {PlainKeys.at(random() % PlainKeys.size())};
   }
   if (kind < 92) {
     return std::string(SpecialKeys.at(random() % SpecialKeys.size()));
   }
   if (kind < 99) {
-    return {1, ControlBytes.at(random() % ControlBytes.size())};
+    return {ControlBytes.at(random() % ControlBytes.size())};
   }
   // Now and then a paste of 1,000 characters, as into the name line.
   std::string paste;

@@ -133,7 +133,7 @@ std::string LineDrawingGlyph(char letter) {
   if (letter >= '`' && letter <= '~') {
     return std::string(LineDrawingGlyphs.at(static_cast<std::size_t>(letter - '`')));
   }
-  return {1, letter};
+  return {letter};
 }
 
 std::size_t Utf8Length(unsigned char lead) {
