@@ -415,18 +415,27 @@ cchar_t Terminal::State::CursesCellOf(const Cell& cell) const {
   return result;
 }
 
-// Only rows that differ from the frame already in the window are handed to curses again.
+// Only the runs of cells that differ from the frame already in the window go to curses again.
 void Terminal::State::PaintCells() {
   const bool whole = !painted.has_value();
-  std::array<cchar_t, ScreenColumns> row{};
+  std::array<cchar_t, ScreenColumns> run{};
   for (int line = 0; line < ScreenRows; ++line) {
-    if (!whole && painted->cells.at(line) == shown.cells.at(line)) {
+    const auto& now = shown.cells.at(line);
+    if (!whole && painted->cells.at(line) == now) {
       continue;
     }
-    for (int column = 0; column < ScreenColumns; ++column) {
-      row.at(column) = CursesCellOf(shown.At(line + 1, column + 1));
+    for (int column = 0; column < ScreenColumns;) {
+      if (!whole && painted->cells.at(line).at(column) == now.at(column)) {
+        ++column;
+        continue;
+      }
+      const int start = column;
+      int length = 0;
+      while (column < ScreenColumns && (whole || painted->cells.at(line).at(column) != now.at(column))) {
+        run.at(length++) = CursesCellOf(now.at(column++));
+      }
+      mvadd_wchnstr(line, start, run.data(), length);
     }
-    mvadd_wchnstr(line, 0, row.data(), ScreenColumns);
   }
   painted = shown;
   if (!whole) {
