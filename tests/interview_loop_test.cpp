@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -186,40 +185,16 @@ TEST(InterviewSubject, DigitAfterBackReplacesOnlyTheAnswerBackedInto) {
   EXPECT_TRUE(c.screen() == ScreenAfter(Subject::Female, {" ", "1", "2", "3", "4"}));
 }
 
-// A keyboard whose keys arrive one at a time, so that the console shows a frame before every read.
-class SlowTypist final : public ConsoleDevice {
- public:
-  explicit SlowTypist(std::initializer_list<std::string> keys) : keys_(keys) {}
-
-  void Show(const Screen& screen, bool /*cursorVisible*/) override { frames.push_back(screen); }
-  bool KeyWaiting() override { return false; }
-  std::string ReadKey(bool wait) override {
-    if (keys_.empty()) {
-      if (wait) {
-        throw ScriptEnded{};
-      }
-      return "";
-    }
-    std::string key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  void Beep() override {}
-
-  std::vector<Screen> frames;
-
- private:
-  std::deque<std::string> keys_;
-};
-
 std::vector<Screen> FramesOf(std::initializer_list<std::string> keys) {
-  SlowTypist typist(keys);
-  TextConsole console(typist);
+  // Keys arrive one at a time, so that the console shows a frame before every read.
+  ScriptedConsole c;
+  c.device.typesSlowly = true;
+  c.device.Type(keys);
   RunState state = Couple(Subject::Female);
-  EXPECT_THROW(InterviewSubject(console, state), ScriptEnded);
+  EXPECT_THROW(InterviewSubject(c.console, state), ScriptEnded);
   EXPECT_EQ(state.questionNumber, 2);
   EXPECT_EQ(state.femaleSheet.Slot(2), "");
-  return typist.frames;
+  return c.device.frames;
 }
 
 TEST(InterviewSubject, IgnoresEveryKeyButTheDigitsOneToFiveAndB) {

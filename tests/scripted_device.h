@@ -36,7 +36,7 @@ class ScriptedDevice final : public ConsoleDevice {
     frames.push_back(screen);
     cursorShown = cursorVisible;
   }
-  bool KeyWaiting() override { return !keys_.empty(); }
+  bool KeyWaiting() override { return !typesSlowly && !keys_.empty(); }
   std::string ReadKey(bool wait) override {
     if (keys_.empty() && wait && !checks_.empty() && !frames.empty()) {
       const auto check = std::move(checks_.front());
@@ -57,6 +57,8 @@ class ScriptedDevice final : public ConsoleDevice {
 
   [[nodiscard]] std::size_t KeysLeft() const { return keys_.size(); }
 
+  // Keys then seem to arrive one at a time: the console shows a frame before every read.
+  bool typesSlowly = false;
   std::vector<Screen> frames;
   bool cursorShown = false;
   int beeps = 0;
