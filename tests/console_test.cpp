@@ -64,6 +64,23 @@ TEST(Console, TextLongerThanARowFromColumnOneContinuesOnTheNextRow) {
   EXPECT_EQ(c.screen().cursorColumn, 3);
 }
 
+TEST(Console, TextOverSeveralRowsScrollsWhenItRunsPastRow24) {
+  ScriptedConsole c;
+  c.console.Locate(25, 1);
+  c.console.PrintText("row 25");
+  c.console.SetColor(Yellow, Blue);
+  c.console.Locate(23, 1);
+  c.console.PrintText(std::string(80, 'a') + std::string(80, 'b') + std::string(40, 'c'));
+  EXPECT_EQ(RowText(c.screen(), 22), std::string(80, 'a'));
+  EXPECT_EQ(RowText(c.screen(), 23), std::string(80, 'b'));
+  EXPECT_EQ(RowText(c.screen(), 24), RowOf(1, std::string(40, 'c')));
+  EXPECT_EQ(RowText(c.screen(), 25), RowOf(1, "row 25"));
+  EXPECT_EQ(c.screen().At(24, 40), (Cell{'c', Yellow, Blue}));
+  EXPECT_EQ(c.screen().At(24, 41), (Cell{' ', Yellow, Blue}));
+  EXPECT_EQ(c.screen().cursorRow, 24);
+  EXPECT_EQ(c.screen().cursorColumn, 41);
+}
+
 TEST(Console, LineEndAfterAFullRowMovesOneRowNotTwo) {
   ScriptedConsole c;
   c.console.Locate(7, 1);

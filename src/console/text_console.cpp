@@ -1,6 +1,8 @@
 #include "console/text_console.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #include "console/number_format.h"
 
@@ -23,9 +25,10 @@ bool EntersLine(std::string_view key) {
 }  // namespace
 
 void TextConsole::ClearScreen() {
-  for (auto& row : screen_.cells) {
-    row.fill(Cell{' ', screen_.foreground, screen_.background});
-  }
+  // Copying one filled row whole is much quicker than filling each of the 2000 cells.
+  auto& rows = screen_.cells;
+  rows.front().fill(Cell{' ', screen_.foreground, screen_.background});
+  std::fill(rows.begin() + 1, rows.end(), rows.front());
   screen_.cursorRow = 1;
   screen_.cursorColumn = 1;
   changed_ = true;
@@ -47,8 +50,24 @@ void TextConsole::PrintText(std::string_view text) {
   if (screen_.cursorColumn > 1 && static_cast<int>(text.size()) > restOfRow) {
     EndLine();
   }
-  for (const char character : text) {
-    PutCharacter(character);
+  // Row by row rather than character by character: the question screens print about a thousand
+  // characters a frame.
+  while (!text.empty()) {
+    if (screen_.cursorColumn == PastLastColumn) {
+      EndLine();
+    }
+    const auto count = std::min(text.size(), static_cast<std::size_t>(PastLastColumn - screen_.cursorColumn));
+    auto& row = screen_.cells.at(screen_.cursorRow - 1);
+    const Cell pen{' ', screen_.foreground, screen_.background};
+    std::transform(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(count),
+                   row.begin() + (screen_.cursorColumn - 1), [pen](char character) {
+                     Cell cell = pen;
+                     cell.character = static_cast<std::uint8_t>(character);
+                     return cell;
+                   });
+    screen_.cursorColumn += static_cast<int>(count);
+    text.remove_prefix(count);
+    changed_ = true;
   }
 }
 
