@@ -16,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "console/cp437.h"
 #include "console/key_decoder.h"
@@ -211,6 +212,29 @@ void SaveCrashRestore() {
   signalRecord.restoreLength = static_cast<std::sig_atomic_t>(length);
 }
 
+// How one pair of PC colours, or one code page 437 character, comes out on this terminal.
+struct ColorOnTerminal {
+  attr_t attributes = A_NORMAL;
+  short pair = 0;
+  bool blank = false;  // the text cannot be seen: a blank goes out in its place
+};
+
+struct GlyphOnTerminal {
+  wchar_t character = L' ';
+  attr_t attributes = A_NORMAL;
+};
+
+constexpr int ColorCount = 32 * 8;  // foregrounds 0..31 by backgrounds 0..7
+constexpr int GlyphCount = 256;
+
+int ColorIndexOf(const Cell& cell) { return cell.foreground * 8 + cell.background; }
+
+// Cells are three bytes with no padding, so a row compares as memory at once.
+static_assert(std::has_unique_object_representations_v<Cell>);
+bool SameCells(const Cell* first, const Cell* second, int count) {
+  return std::memcmp(first, second, static_cast<std::size_t>(count) * sizeof(Cell)) == 0;
+}
+
 }  // namespace
 
 struct Terminal::State {
@@ -229,6 +253,9 @@ struct Terminal::State {
   sigset_t startMask{};  // the signal mask at start, in force again while waiting for input
   std::array<struct sigaction, ControlSignals.size()> previousControl{};
   std::array<struct sigaction, CrashSignals.size()> previousCrash{};
+  // Worked out once: a frame hands curses a few hundred cells.
+  std::array<ColorOnTerminal, ColorCount> colorLooks{};
+  std::array<GlyphOnTerminal, GlyphCount> glyphLooks{};
 
   bool Start(std::string& problem);
   void Release();
@@ -236,10 +263,12 @@ struct Terminal::State {
   void InstallSignals();
   void RestoreSignals();
   void SetUpColors();
+  void WorkOutLooks();
   static void StopFlowControl();
 
   void Paint();
   void PaintCells();
+  void PaintRun(int line, int start, int length);
   void PaintNotice();
   [[nodiscard]] cchar_t CursesCellOf(const Cell& cell) const;
 
@@ -279,6 +308,7 @@ bool Terminal::State::Start(std::string& problem) {
   scrollok(stdscr, FALSE);
   curs_set(0);
   SetUpColors();
+  WorkOutLooks();
   // Until curses has once been left and resumed it flushes its output at every cursor movement,
   // a write for each row; one cycle now, before anything is drawn, lets a frame go out in one.
   refresh();
@@ -381,60 +411,90 @@ void Terminal::State::SetUpColors() {
   }
 }
 
-cchar_t Terminal::State::CursesCellOf(const Cell& cell) const {
-  const CellLook look = LookOf(cell, colors);
-  attr_t attributes = A_NORMAL;
-  if (look.bold) {
-    attributes |= A_BOLD;
+void Terminal::State::WorkOutLooks() {
+  for (int index = 0; index < ColorCount; ++index) {
+    const CellLook look =
+        LookOf(Cell{' ', static_cast<std::uint8_t>(index / 8), static_cast<std::uint8_t>(index % 8)}, colors);
+    ColorOnTerminal& color = colorLooks.at(index);
+    color.attributes = A_NORMAL;
+    if (look.bold) {
+      color.attributes |= A_BOLD;
+    }
+    if (look.blink) {
+      color.attributes |= A_BLINK;
+    }
+    if (look.reverse) {
+      color.attributes |= A_REVERSE;
+    }
+    color.pair = 0;
+    if (colors == ColorKind::Sixteen) {
+      color.pair = static_cast<short>(1 + look.background * 16 + look.foreground);
+    } else if (colors == ColorKind::Eight) {
+      color.pair = static_cast<short>(1 + look.background * 8 + look.foreground);
+    }
+    color.blank = look.blank;
   }
-  if (look.blink) {
-    attributes |= A_BLINK;
-  }
-  if (look.reverse) {
-    attributes |= A_REVERSE;
-  }
-  short pair = 0;
-  if (colors == ColorKind::Sixteen) {
-    pair = static_cast<short>(1 + look.background * 16 + look.foreground);
-  } else if (colors == ColorKind::Eight) {
-    pair = static_cast<short>(1 + look.background * 8 + look.foreground);
-  }
-  std::array<wchar_t, 2> text = {L' ', L'\0'};
-  if (!look.blank) {
+  for (int code = 0; code < GlyphCount; ++code) {
+    const auto character = static_cast<std::uint8_t>(code);
+    GlyphOnTerminal& glyph = glyphLooks.at(code);
+    glyph.attributes = A_NORMAL;
     if (utf8) {
-      text[0] = static_cast<wchar_t>(GlyphOf(cell.character));
-    } else if (const chtype line = LineDrawingOf(LineGlyphOf(cell.character)); line != 0) {
-      text[0] = static_cast<wchar_t>(line & A_CHARTEXT);
-      attributes |= line & A_ALTCHARSET;
+      glyph.character = static_cast<wchar_t>(GlyphOf(character));
+    } else if (const chtype line = LineDrawingOf(LineGlyphOf(character)); line != 0) {
+      glyph.character = static_cast<wchar_t>(line & A_CHARTEXT);
+      glyph.attributes = line & A_ALTCHARSET;
     } else {
-      text[0] = static_cast<wchar_t>(AsciiStandIn(cell.character));
+      glyph.character = static_cast<wchar_t>(AsciiStandIn(character));
     }
   }
+}
+
+cchar_t Terminal::State::CursesCellOf(const Cell& cell) const {
+  const ColorOnTerminal& color = colorLooks.at(ColorIndexOf(cell));
+  std::array<wchar_t, 2> text = {L' ', L'\0'};
+  attr_t attributes = color.attributes;
+  if (!color.blank) {
+    const GlyphOnTerminal& glyph = glyphLooks.at(cell.character);
+    text[0] = glyph.character;
+    attributes |= glyph.attributes;
+  }
   cchar_t result{};
-  setcchar(&result, text.data(), attributes, pair, nullptr);
+  setcchar(&result, text.data(), attributes, color.pair, nullptr);
   return result;
+}
+
+void Terminal::State::PaintRun(int line, int start, int length) {
+  std::array<cchar_t, ScreenColumns> run;  // only its first `length` cells are used
+  const auto& cells = shown.cells.at(line);
+  for (int index = 0; index < length; ++index) {
+    run.at(index) = CursesCellOf(cells.at(start + index));
+  }
+  mvadd_wchnstr(line, start, run.data(), length);
 }
 
 // Only the runs of cells that differ from the frame already in the window go to curses again.
 void Terminal::State::PaintCells() {
   const bool whole = !painted.has_value();
-  std::array<cchar_t, ScreenColumns> run{};
   for (int line = 0; line < ScreenRows; ++line) {
+    if (whole) {
+      PaintRun(line, 0, ScreenColumns);
+      continue;
+    }
     const auto& now = shown.cells.at(line);
-    if (!whole && painted->cells.at(line) == now) {
+    const auto& before = painted->cells.at(line);
+    if (SameCells(before.data(), now.data(), ScreenColumns)) {
       continue;
     }
     for (int column = 0; column < ScreenColumns;) {
-      if (!whole && painted->cells.at(line).at(column) == now.at(column)) {
+      if (before.at(column) == now.at(column)) {
         ++column;
         continue;
       }
       const int start = column;
-      int length = 0;
-      while (column < ScreenColumns && (whole || painted->cells.at(line).at(column) != now.at(column))) {
-        run.at(length++) = CursesCellOf(now.at(column++));
+      while (column < ScreenColumns && before.at(column) != now.at(column)) {
+        ++column;
       }
-      mvadd_wchnstr(line, start, run.data(), length);
+      PaintRun(line, start, column - start);
     }
   }
   painted = shown;
