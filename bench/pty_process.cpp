@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -110,24 +111,34 @@ std::string PtyProcess::ReadUntilIdle(int timeoutMs, Clock::time_point& lastByte
   // Output can reach this side of the pty a little after the program has gone back to waiting,
   // so idle means: waiting for input, with nothing arriving, for a short while.
   constexpr auto Quiet = std::chrono::milliseconds(5);
+  // The harness sleeps in poll on the pty, so output is timed when it arrives, not at the next
+  // look after a fixed sleep; /proc is read only while nothing arrives.
+  constexpr timespec Look{0, 200000};
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   std::string bytes;
   lastByte = Clock::now();
   auto busySince = lastByte;
   while (Clock::now() < deadline) {
-    const std::string more = ReadPending(0);
-    const auto now = Clock::now();
-    if (!more.empty()) {
-      bytes += more;
-      lastByte = busySince = now;
-      continue;
+    pollfd fd{master_, POLLIN, 0};
+    const int ready = ppoll(&fd, 1, &Look, nullptr);
+    if (ready > 0 && (fd.revents & POLLIN) != 0) {
+      const auto arrived = Clock::now();
+      const std::string more = ReadPending(0);
+      if (!more.empty()) {
+        bytes += more;
+        lastByte = busySince = arrived;
+        continue;
+      }
+    } else if (ready > 0) {
+      // Hung up, with nothing to read: poll would return at once, so pause instead.
+      nanosleep(&Look, nullptr);
     }
+    const auto now = Clock::now();
     if (!BlockedOnInput()) {
       busySince = now;
     } else if (now - busySince >= Quiet) {
       break;
     }
-    usleep(50);
   }
   return bytes;
 }
