@@ -1,37 +1,13 @@
 #include "screen_changes.h"
 
-#include <deque>
 #include <string>
-#include <vector>
 
 #include "compat.h"
-#include "console/console_device.h"
+#include "scripted_device.h"
 
 namespace compat::bench {
 
 namespace {
-
-// Shows a frame at every wait, as the terminal does when nobody types ahead.
-class RecordingDevice final : public ConsoleDevice {
- public:
-  explicit RecordingDevice(const std::string& keys) : keys_(keys.begin(), keys.end()) {}
-  void Show(const Screen& screen, bool /*cursorVisible*/) override { frames.push_back(screen); }
-  bool KeyWaiting() override { return false; }
-  std::string ReadKey(bool /*wait*/) override {
-    if (keys_.empty()) {
-      throw ConsoleClosed{0};
-    }
-    const char key = keys_.front();
-    keys_.pop_front();
-    return {key};
-  }
-  void Beep() override {}
-
-  std::vector<Screen> frames;
-
- private:
-  std::deque<char> keys_;
-};
 
 int ChangedCells(const Screen& before, const Screen& after) {
   int changed = 0;
@@ -51,12 +27,15 @@ ScreenChanges QuestionScreenChanges() {
   for (int question = 1; question <= 25; ++question) {
     keys += static_cast<char>('1' + (question * 2) % 5);
   }
-  RecordingDevice device(keys);
-  TextConsole console(device);
+  // One key at a time, so that a frame is shown at every wait, as when nobody types ahead.
+  testing::ScriptedConsole run;
+  run.device.typesSlowly = true;
+  run.device.TypeText(keys);
   try {
-    RunProgram(console);
-  } catch (const ConsoleClosed&) {
+    RunProgram(run.console);
+  } catch (const testing::ScriptEnded&) {
   }
+  const auto& device = run.device;
   // The frames of questions 1 to 25 are the 25 before the last (the subject's closing screen).
   const std::size_t last = device.frames.size() - 1;
   const std::size_t first = last - 25;

@@ -48,6 +48,14 @@ inline AnswerSheet& SheetOf(RunState& state, Subject subject) {
   return subject == Subject::Female ? state.femaleSheet : state.maleSheet;
 }
 
+inline const AnswerSheet& SheetOf(const RunState& state, Subject subject) {
+  return subject == Subject::Female ? state.femaleSheet : state.maleSheet;
+}
+
+inline std::string& NameOf(RunState& state, Subject subject) {
+  return subject == Subject::Female ? state.femaleName : state.maleName;
+}
+
 inline const std::string& NameOf(const RunState& state, Subject subject) {
   return subject == Subject::Female ? state.femaleName : state.maleName;
 }

@@ -95,8 +95,7 @@ constexpr std::string_view Prompt = "Enter <Q> to quit or <A> to run the program
 constexpr int PromptRow = 23;
 
 int AnswerValue(const RunState& state, Subject subject, int question) {
-  const AnswerSheet& sheet = subject == Subject::Female ? state.femaleSheet : state.maleSheet;
-  return NumericValue(sheet.Slot(question));
+  return NumericValue(SheetOf(state, subject).Slot(question));
 }
 
 int SumOfDifferences(const RunState& state) {

@@ -11,10 +11,6 @@ constexpr std::array<std::string_view, 2> SubjectWords = {"FEMALE", "MALE"};
 
 constexpr std::string_view SkippedAroundItem = " \t\n";
 
-std::string& NameField(RunState& state, Subject subject) {
-  return subject == Subject::Female ? state.femaleName : state.maleName;
-}
-
 // Only a to z: bytes above 127 are code page 437 letters and keep their case.
 std::string InCapitals(std::string_view text) {
   std::string capitals(text);
@@ -56,7 +52,7 @@ void EnterName(TextConsole& console, RunState& state, Subject subject) {
     ShowNamePrompt(console, subject);
     name = AcceptedName(ReadNameItem(console));
   } while (name.empty());
-  NameField(state, subject) = name;
+  NameOf(state, subject) = name;
 }
 
 std::string ReadNameItem(TextConsole& console) {
