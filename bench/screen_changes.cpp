@@ -3,7 +3,7 @@
 #include <string>
 
 #include "compat.h"
-#include "scripted_device.h"
+#include "support/scripted_device.h"
 
 namespace compat::bench {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "console/key_decoder.h"
 #include "fuzz_input.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // characters in it, and keep the cursor on the screen.
 #include <cstdlib>
 
+#include "console/key_text.h"
 #include "console/text_console.h"
 #include "fuzz_input.h"
 

@@ -1,12 +1,10 @@
-// The program's entry and its driver: one RunState, the screens in their fixed order, and the
+// The program driver: one RunState, the screens in their fixed order, and the
 // user's final choice between a new run and the closing notice.
 #include "compat.h"
 
 #include <array>
-#include <cstdio>
 #include <string_view>
 
-#include "console/terminal.h"
 #include "interview/compatibility_evaluation.h"
 #include "interview/interview_loop.h"
 #include "interview/name_entry.h"
@@ -76,23 +74,3 @@ int RunProgram(TextConsole& console) {
 }
 
 }  // namespace compat
-
-// Tests drive RunProgram through a scripted device and build this file without its entry.
-#ifndef COMPAT_DRIVER_ONLY
-int main() {
-  std::string problem;
-  const auto terminal = compat::Terminal::Open(problem);
-  if (!terminal) {
-    std::fprintf(stderr, "compat: %s\n", problem.c_str());
-    return 2;
-  }
-  compat::TextConsole console(*terminal);
-  try {
-    const int status = compat::RunProgram(console);
-    terminal->Close(console.View());
-    return status;
-  } catch (const compat::ConsoleClosed& closed) {
-    return closed.exitStatus;
-  }
-}
-#endif

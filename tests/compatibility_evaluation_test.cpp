@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "scripted_device.h"
+#include "console/pc_colors.h"
+#include "support/screen_rows.h"
+#include "support/scripted_device.h"
 
 namespace compat::testing {
 namespace {
@@ -107,7 +109,7 @@ struct Report {
     for (const std::string& key : keys) {
       c.device.Type({key});
     }
-    c.console.SetColor(Yellow, Blue);
+    c.console.SetColor(pc::Yellow, pc::Blue);
     choice = ShowReport(c.console, state);
   }
   ScriptedConsole c;
@@ -142,8 +144,8 @@ void ExpectColours(const Screen& screen, const std::vector<Painted>& painted) {
   std::string wrong;
   for (int row = 1; row <= ScreenRows; ++row) {
     for (int column = 1; column <= ScreenColumns; ++column) {
-      int foreground = Yellow;
-      int background = Blue;
+      int foreground = pc::Yellow;
+      int background = pc::Blue;
       for (const Painted& p : painted) {
         if (p.row == row && column >= p.firstColumn && column <= p.lastColumn) {
           foreground = p.foreground;
@@ -157,8 +159,8 @@ void ExpectColours(const Screen& screen, const std::vector<Painted>& painted) {
     }
   }
   EXPECT_EQ(wrong, "") << "cells in the wrong colours";
-  EXPECT_EQ(screen.foreground, Yellow);
-  EXPECT_EQ(screen.background, Blue);
+  EXPECT_EQ(screen.foreground, pc::Yellow);
+  EXPECT_EQ(screen.background, pc::Blue);
 }
 
 TEST(Report, ShowsNamesFiguresVerdictAndRemarksOfAGoodRating) {
@@ -193,7 +195,7 @@ TEST(Report, ShowsNamesFiguresVerdictAndRemarksOfAGoodRating) {
                          RowOf(1, ""),
                          RowOf(1, ""),
                      });
-  ExpectColours(screen, {{3, 11, 33, Blue, White}, {6, 33, 36, Blinking(Yellow), Blue}});
+  ExpectColours(screen, {{3, 11, 33, pc::Blue, pc::White}, {6, 33, 36, Blinking(pc::Yellow), pc::Blue}});
   EXPECT_EQ(screen.cursorRow, 24);
   EXPECT_EQ(screen.cursorColumn, 1);
 }
@@ -217,8 +219,9 @@ TEST(Report, TerribleWarnsInBlinkingRedAndShowsNoRemarks) {
   rows[10] = RowOf(1, "QUIT NOW!!!");
   rows[22] = RowOf(15, std::string(Prompt));
   ExpectRows(screen, rows);
-  ExpectColours(screen,
-                {{3, 11, 33, Blue, White}, {6, 32, 39, Blinking(Yellow), Blue}, {11, 1, 11, Blinking(Red), Blue}});
+  ExpectColours(screen, {{3, 11, 33, pc::Blue, pc::White},
+                         {6, 32, 39, Blinking(pc::Yellow), pc::Blue},
+                         {11, 1, 11, Blinking(pc::Red), pc::Blue}});
 }
 
 struct BandCase {
@@ -340,7 +343,7 @@ TEST(Report, SevenRemarksOfAnExcellentRatingScrollOneRow) {
     rows.push_back(row);
   }
   ExpectRows(report.c.screen(), rows);
-  ExpectColours(report.c.screen(), {{2, 11, 33, Blue, White}, {5, 33, 41, Blinking(Yellow), Blue}});
+  ExpectColours(report.c.screen(), {{2, 11, 33, pc::Blue, pc::White}, {5, 33, 41, Blinking(pc::Yellow), pc::Blue}});
 }
 
 TEST(Report, SevenRemarksOfAGoodRatingScrollTwoRows) {
@@ -395,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ReportKeys,
 TEST(ReportKeys, WaitsWithTheReportShownUntilAKeyArrives) {
   ScriptedConsole c;
   c.device.Type({"x", ExtendedKey(16)});
-  c.console.SetColor(Yellow, Blue);
+  c.console.SetColor(pc::Yellow, pc::Blue);
   EXPECT_THROW(ShowReport(c.console, WithFigures(StateWith({}), 0)), ScriptEnded);
   ASSERT_FALSE(c.device.frames.empty());
   EXPECT_EQ(c.device.frames.back(), c.screen());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "scripted_device.h"
+#include "console/key_text.h"
+#include "console/pc_colors.h"
+#include "support/screen_rows.h"
+#include "support/scripted_device.h"
 
 namespace compat::testing {
 namespace {
@@ -8,11 +11,11 @@ namespace {
 TEST(Console, ClearScreenFillsEveryCellInTheColoursInForceAndHomesTheCursor) {
   ScriptedConsole c;
   c.console.Locate(10, 10);
-  c.console.SetColor(Yellow, Blue);
+  c.console.SetColor(pc::Yellow, pc::Blue);
   c.console.ClearScreen();
   for (int row = 1; row <= ScreenRows; ++row) {
     for (int column = 1; column <= ScreenColumns; ++column) {
-      ASSERT_EQ(c.screen().At(row, column), (Cell{' ', Yellow, Blue})) << row << "," << column;
+      ASSERT_EQ(c.screen().At(row, column), (Cell{' ', pc::Yellow, pc::Blue})) << row << "," << column;
     }
   }
   EXPECT_EQ(c.screen().cursorRow, 1);
@@ -21,12 +24,12 @@ TEST(Console, ClearScreenFillsEveryCellInTheColoursInForceAndHomesTheCursor) {
 
 TEST(Console, TextKeepsTheColoursItWasWrittenIn) {
   ScriptedConsole c;
-  c.console.SetColor(Blinking(Yellow), Blue);
+  c.console.SetColor(Blinking(pc::Yellow), pc::Blue);
   c.console.PrintText("AB");
-  c.console.SetColor(Red, White);
+  c.console.SetColor(pc::Red, pc::White);
   c.console.PrintText("C");
-  EXPECT_EQ(c.screen().At(1, 2), (Cell{'B', 30, Blue}));
-  EXPECT_EQ(c.screen().At(1, 3), (Cell{'C', Red, White}));
+  EXPECT_EQ(c.screen().At(1, 2), (Cell{'B', 30, pc::Blue}));
+  EXPECT_EQ(c.screen().At(1, 3), (Cell{'C', pc::Red, pc::White}));
   EXPECT_EQ(c.screen().cursorColumn, 4);
 }
 
@@ -68,15 +71,15 @@ TEST(Console, TextOverSeveralRowsScrollsWhenItRunsPastRow24) {
   ScriptedConsole c;
   c.console.Locate(25, 1);
   c.console.PrintText("row 25");
-  c.console.SetColor(Yellow, Blue);
+  c.console.SetColor(pc::Yellow, pc::Blue);
   c.console.Locate(23, 1);
   c.console.PrintText(std::string(80, 'a') + std::string(80, 'b') + std::string(40, 'c'));
   EXPECT_EQ(RowText(c.screen(), 22), std::string(80, 'a'));
   EXPECT_EQ(RowText(c.screen(), 23), std::string(80, 'b'));
   EXPECT_EQ(RowText(c.screen(), 24), RowOf(1, std::string(40, 'c')));
   EXPECT_EQ(RowText(c.screen(), 25), RowOf(1, "row 25"));
-  EXPECT_EQ(c.screen().At(24, 40), (Cell{'c', Yellow, Blue}));
-  EXPECT_EQ(c.screen().At(24, 41), (Cell{' ', Yellow, Blue}));
+  EXPECT_EQ(c.screen().At(24, 40), (Cell{'c', pc::Yellow, pc::Blue}));
+  EXPECT_EQ(c.screen().At(24, 41), (Cell{' ', pc::Yellow, pc::Blue}));
   EXPECT_EQ(c.screen().cursorRow, 24);
   EXPECT_EQ(c.screen().cursorColumn, 41);
 }
@@ -97,13 +100,13 @@ TEST(Console, LineEndOnRow24ScrollsRowsOneTo24AndLeavesRow25) {
     c.console.Locate(row, 1);
     c.console.PrintText("row " + std::to_string(row));
   }
-  c.console.SetColor(Yellow, Blue);
+  c.console.SetColor(pc::Yellow, pc::Blue);
   c.console.Locate(24, 10);
   c.console.PrintLine();
   EXPECT_EQ(RowText(c.screen(), 1), RowOf(1, "row 2"));
   EXPECT_EQ(RowText(c.screen(), 23), RowOf(1, "row 24"));
   EXPECT_EQ(RowText(c.screen(), 24), RowOf(1, ""));
-  EXPECT_EQ(c.screen().At(24, 1), (Cell{' ', Yellow, Blue}));
+  EXPECT_EQ(c.screen().At(24, 1), (Cell{' ', pc::Yellow, pc::Blue}));
   EXPECT_EQ(RowText(c.screen(), 25), RowOf(1, "row 25"));
   EXPECT_EQ(c.screen().cursorRow, 24);
   // From row 25 the same scroll happens and the cursor goes to row 24.
@@ -116,10 +119,10 @@ TEST(Console, LineEndOnRow24ScrollsRowsOneTo24AndLeavesRow25) {
 
 TEST(Console, TabToWritesBlanksUpToTheColumnOrEndsTheLineFirst) {
   ScriptedConsole c;
-  c.console.SetColor(Yellow, Blue);
+  c.console.SetColor(pc::Yellow, pc::Blue);
   c.console.Locate(10, 1);
   c.console.TabTo(3);
-  EXPECT_EQ(c.screen().At(10, 2), (Cell{' ', Yellow, Blue}));
+  EXPECT_EQ(c.screen().At(10, 2), (Cell{' ', pc::Yellow, pc::Blue}));
   EXPECT_EQ(c.screen().cursorColumn, 3);
   c.console.PrintText("abc");
   c.console.TabTo(3);
@@ -167,13 +170,13 @@ TEST(Console, AFrameIsShownOnlyWhenWaitingWithNoKeyTypedAhead) {
 
 TEST(Console, ReadLineEchoesEditsAndEndsAtEnter) {
   ScriptedConsole c;
-  c.console.SetColor(Yellow, Blue);
+  c.console.SetColor(pc::Yellow, pc::Blue);
   c.console.Locate(11, 5);
   c.device.TypeText("Janx");
   c.device.Type({std::string(BackspaceKey), "e", "\x1b", ExtendedKey(75), "\t", " ", "D", std::string(EnterKey)});
   EXPECT_EQ(c.console.ReadLine(), "Jane D");
   EXPECT_EQ(RowText(c.screen(), 11), RowOf(5, "Jane D"));
-  EXPECT_EQ(c.screen().At(11, 5), (Cell{'J', Yellow, Blue}));
+  EXPECT_EQ(c.screen().At(11, 5), (Cell{'J', pc::Yellow, pc::Blue}));
   EXPECT_EQ(c.screen().cursorRow, 12);
   EXPECT_EQ(c.screen().cursorColumn, 1);
 }

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "terminal/glyph_stand_ins.h"
+
 namespace compat {
 namespace {
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "compat.h"
-#include "scripted_device.h"
+#include "console/pc_colors.h"
+#include "support/screen_rows.h"
+#include "support/scripted_device.h"
 
 namespace compat::testing {
 namespace {
@@ -31,7 +33,7 @@ TEST(ResetRunState, RestoresEveryInitialValue) {
 
 TEST(ClosingNotice, FillsRowsOneTo14InTheLayoutAndWaitsForAnyKey) {
   ScriptedConsole c;
-  c.console.SetColor(Yellow, Blue);
+  c.console.SetColor(pc::Yellow, pc::Blue);
   c.device.Type({ExtendedKey(59)});
   ShowClosingNotice(c.console);
   EXPECT_EQ(c.device.KeysLeft(), 0U);
@@ -51,8 +53,8 @@ TEST(ClosingNotice, FillsRowsOneTo14InTheLayoutAndWaitsForAnyKey) {
   for (int row = 15; row <= ScreenRows; ++row) {
     EXPECT_EQ(RowText(screen, row), RowOf(1, "")) << "row " << row;
   }
-  EXPECT_EQ(screen.At(25, 80), (Cell{' ', Yellow, Blue}));
-  EXPECT_EQ(screen.At(1, 2).foreground, Yellow);
+  EXPECT_EQ(screen.At(25, 80), (Cell{' ', pc::Yellow, pc::Blue}));
+  EXPECT_EQ(screen.At(1, 2).foreground, pc::Yellow);
   EXPECT_EQ(screen.cursorRow, 15);
   EXPECT_EQ(screen.cursorColumn, 1);
 }
@@ -95,7 +97,7 @@ TEST(RunProgram, RunsTwiceOnAAndEndsWithTheClosingNoticeOnQ) {
     c.device.TypeText("xQ");
   });
   c.device.WhenWaiting([&](const Screen& screen) {
-    EXPECT_EQ(screen.At(1, 2), (Cell{'T', Yellow, Blue}));
+    EXPECT_EQ(screen.At(1, 2), (Cell{'T', pc::Yellow, pc::Blue}));
     c.device.Type({ExtendedKey(72)});
   });
   EXPECT_EQ(RunProgram(c.console), 0);

@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "scripted_device.h"
+#include "console/pc_colors.h"
+#include "support/screen_rows.h"
+#include "support/scripted_device.h"
 
 namespace compat::testing {
 namespace {
-
-std::string RowFullOf(char character) {
-  std::string row(ScreenColumns, character);
-  return row;
-}
 
 std::string DoubleLineRow() { return RowFullOf('\xCD'); }
 std::string BlankRow() { return RowFullOf(' '); }
@@ -52,7 +49,7 @@ std::string BackgroundsOf(const Screen& screen, int row) {
   std::string backgrounds;
   for (int column = 1; column <= ScreenColumns; ++column) {
     const int background = screen.At(row, column).background;
-    backgrounds += background == Black ? 'k' : background == Blue ? 'b' : '?';
+    backgrounds += background == pc::Black ? 'k' : background == pc::Blue ? 'b' : '?';
   }
   return backgrounds;
 }
@@ -80,7 +77,7 @@ TEST(InterviewSubject, IntroScreenNamesTheSubjectAndWaitsForSpaceOnly) {
     EXPECT_EQ(RowText(c.screen(), row), expected) << "row " << row;
     EXPECT_EQ(BackgroundsOf(c.screen(), row), AllBlue()) << "row " << row;
   }
-  EXPECT_EQ(c.screen().At(12, 29).foreground, Yellow);
+  EXPECT_EQ(c.screen().At(12, 29).foreground, pc::Yellow);
   EXPECT_EQ(state.femaleSheet.Slot(1), "");
 }
 
@@ -128,18 +125,18 @@ TEST(InterviewSubject, DrawsAQuestionScreenRegionByRegion) {
                                                             : AllBlack();
     EXPECT_EQ(BackgroundsOf(screen, row), backgrounds) << "row " << row;
     for (int column = 1; column <= ScreenColumns; ++column) {
-      EXPECT_EQ(screen.At(row, column).foreground, Yellow) << "row " << row << " column " << column;
+      EXPECT_EQ(screen.At(row, column).foreground, pc::Yellow) << "row " << row << " column " << column;
     }
   }
-  EXPECT_EQ(screen.foreground, Yellow);
-  EXPECT_EQ(screen.background, Blue);
+  EXPECT_EQ(screen.foreground, pc::Yellow);
+  EXPECT_EQ(screen.background, pc::Blue);
   EXPECT_EQ(screen.cursorRow, 17);
   EXPECT_EQ(screen.cursorColumn, 1);
 }
 
 TEST(DrawQuestionFrame, PaintsTheBandBetweenTwoDoubleLinesOnBlack) {
   ScriptedConsole c;
-  c.console.SetColor(White, Red);
+  c.console.SetColor(pc::White, pc::Red);
   c.console.PrintLine("left over");
   DrawQuestionFrame(c.console);
   for (int row = 1; row <= ScreenRows; ++row) {
@@ -147,9 +144,9 @@ TEST(DrawQuestionFrame, PaintsTheBandBetweenTwoDoubleLinesOnBlack) {
     EXPECT_EQ(RowText(c.screen(), row), row == 7 || row == 17 ? DoubleLineRow() : BlankRow()) << "row " << row;
     EXPECT_EQ(BackgroundsOf(c.screen(), row), band ? AllBlue() : AllBlack()) << "row " << row;
   }
-  EXPECT_EQ(c.screen().At(1, 1).foreground, Yellow);
-  EXPECT_EQ(c.screen().foreground, Yellow);
-  EXPECT_EQ(c.screen().background, Blue);
+  EXPECT_EQ(c.screen().At(1, 1).foreground, pc::Yellow);
+  EXPECT_EQ(c.screen().foreground, pc::Yellow);
+  EXPECT_EQ(c.screen().background, pc::Blue);
 }
 
 TEST(InterviewSubject, BackAtQuestionOneRedrawsQuestionOne) {
@@ -249,7 +246,7 @@ TEST(InterviewSubject, TakesTypedAheadDigitsOnePerQuestionInOrder) {
     EXPECT_EQ(RowText(c.screen(), row), expected) << "row " << row;
     EXPECT_EQ(BackgroundsOf(c.screen(), row), AllBlue()) << "row " << row;
   }
-  EXPECT_EQ(c.screen().At(13, 18).foreground, Yellow);
+  EXPECT_EQ(c.screen().At(13, 18).foreground, pc::Yellow);
 }
 
 TEST(InterviewSubject, ReturnsOnTheClosingSpaceAndLeavesLaterKeysWaiting) {

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "scripted_device.h"
+#include "console/pc_colors.h"
+#include "support/screen_rows.h"
+#include "support/scripted_device.h"
 
 namespace compat::testing {
 namespace {
@@ -129,7 +131,7 @@ TEST_P(PromptScreen, ShowsTheRowsInTheirColoursAndEchoesTypingFromRow11Column5) 
   const Subject subject = GetParam();
   const std::string word(SubjectWord(subject));
   ScriptedConsole c;
-  c.console.SetColor(Red, White);
+  c.console.SetColor(pc::Red, pc::White);
   // No key but Enter ends the line: letters, digits and B enter it, the others are dropped.
   c.device.Type({"b", ExtendedKey(72), "1", ExtendedKey(59), "\x1b", " ", "j", "\x82"});
   RunState state;
@@ -153,8 +155,8 @@ TEST_P(PromptScreen, ShowsTheRowsInTheirColoursAndEchoesTypingFromRow11Column5) 
     for (int column = 1; column <= ScreenColumns; ++column) {
       const bool inWord = row == 8 && column >= 14 && column <= wordEnd;
       const Cell& cell = screen.At(row, column);
-      ASSERT_EQ(cell.foreground, inWord ? Blue : Yellow) << "row " << row << " column " << column;
-      ASSERT_EQ(cell.background, inWord ? White : Blue) << "row " << row << " column " << column;
+      ASSERT_EQ(cell.foreground, inWord ? pc::Blue : pc::Yellow) << "row " << row << " column " << column;
+      ASSERT_EQ(cell.background, inWord ? pc::White : pc::Blue) << "row " << row << " column " << column;
     }
   }
   EXPECT_EQ(screen.cursorRow, 11);
@@ -179,8 +181,8 @@ TEST(EnterName, StoresTheMaleNameAloneAndLeavesYellowOnBlueBelowTheInput) {
   EXPECT_EQ(state.maleName, "JOHN DOE");
   EXPECT_EQ(state.femaleName, "JANE DOE");
   EXPECT_EQ(state.questionNumber, 7);
-  EXPECT_EQ(c.screen().foreground, Yellow);
-  EXPECT_EQ(c.screen().background, Blue);
+  EXPECT_EQ(c.screen().foreground, pc::Yellow);
+  EXPECT_EQ(c.screen().background, pc::Blue);
   EXPECT_EQ(c.screen().cursorRow, 12);
   EXPECT_EQ(c.screen().cursorColumn, 1);
 }
@@ -197,7 +199,7 @@ TEST(EnterName, ReadsTheLineAfterRedoFromStartFromRow14Column1) {
   EXPECT_EQ(RowText(screen, 12), RowOf(1, ""));
   EXPECT_EQ(RowText(screen, 13), RowOf(1, std::string(Redo)));
   EXPECT_EQ(RowText(screen, 14), RowOf(1, "jane doe"));
-  EXPECT_EQ(screen.At(13, 1), (Cell{'R', Yellow, Blue}));
+  EXPECT_EQ(screen.At(13, 1), (Cell{'R', pc::Yellow, pc::Blue}));
   EXPECT_EQ(screen.cursorRow, 15);
 }
 
@@ -239,8 +241,8 @@ TEST(EnterName, ScrollsTheRejectedLinesPastRow24) {
   for (int row = 1; row <= ScreenRows; ++row) {
     EXPECT_EQ(RowText(screen, row), rows.at(static_cast<std::size_t>(row - 1))) << "row " << row;
   }
-  EXPECT_EQ(screen.At(3, 14), (Cell{'F', Blue, White}));
-  EXPECT_EQ(screen.At(24, 80), (Cell{' ', Yellow, Blue}));
+  EXPECT_EQ(screen.At(3, 14), (Cell{'F', pc::Blue, pc::White}));
+  EXPECT_EQ(screen.At(24, 80), (Cell{' ', pc::Yellow, pc::Blue}));
   EXPECT_EQ(screen.cursorRow, 24);
   EXPECT_EQ(screen.cursorColumn, 1);
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "scripted_device.h"
+#include "console/pc_colors.h"
+#include "support/screen_rows.h"
+#include "support/scripted_device.h"
 
 namespace compat::testing {
 namespace {
@@ -47,7 +49,7 @@ void ExpectColours(const Screen& screen, int base, int background, const std::ve
 
 TEST(TitleScreen, ShowsEveryRowInItsColoursAndIgnoresOtherKeys) {
   ScriptedConsole c;
-  c.console.SetColor(Yellow, Blue);
+  c.console.SetColor(pc::Yellow, pc::Blue);
   const Screen screen = DrawnWithIgnoredKeys(ShowTitleScreen, c);
   const std::string title = "\x01\x01\x01 Sexual Compatibility Test \x01\x01\x01";
   for (int row = 1; row <= ScreenRows; ++row) {
@@ -63,9 +65,9 @@ TEST(TitleScreen, ShowsEveryRowInItsColoursAndIgnoresOtherKeys) {
     }
     EXPECT_EQ(RowText(screen, row), expected) << "row " << row;
   }
-  ExpectColours(screen, Red, White, {{17, 24, 55, Blinking(Blue)}});
-  EXPECT_EQ(screen.foreground, Red);
-  EXPECT_EQ(screen.background, White);
+  ExpectColours(screen, pc::Red, pc::White, {{17, 24, 55, Blinking(pc::Blue)}});
+  EXPECT_EQ(screen.foreground, pc::Red);
+  EXPECT_EQ(screen.background, pc::White);
   EXPECT_FALSE(c.device.cursorShown);
 }
 
@@ -76,7 +78,7 @@ TEST(TitleScreen, CreditNamesTheDevelopersAndTheYear) {
 
 TEST(InstructionsScreen, ShowsEveryRowInItsColoursAndIgnoresOtherKeys) {
   ScriptedConsole c;
-  c.console.SetColor(Red, White);
+  c.console.SetColor(pc::Red, pc::White);
   const Screen screen = DrawnWithIgnoredKeys(ShowInstructions, c);
   const std::vector<std::string> rows5To13 = {
       "This program measures the sexual compatibility of a couple. You will be",
@@ -98,10 +100,10 @@ TEST(InstructionsScreen, ShowsEveryRowInItsColoursAndIgnoresOtherKeys) {
     }
     EXPECT_EQ(RowText(screen, row), expected) << "row " << row;
   }
-  ExpectColours(screen, Yellow, Black,
-                {{7, 67, 72, Blinking(Yellow)}, {8, 1, 18, Blinking(Yellow)}, {10, 1, 5, BrightWhite}});
-  EXPECT_EQ(screen.foreground, Yellow);
-  EXPECT_EQ(screen.background, Black);
+  ExpectColours(screen, pc::Yellow, pc::Black,
+                {{7, 67, 72, Blinking(pc::Yellow)}, {8, 1, 18, Blinking(pc::Yellow)}, {10, 1, 5, pc::BrightWhite}});
+  EXPECT_EQ(screen.foreground, pc::Yellow);
+  EXPECT_EQ(screen.background, pc::Black);
 }
 
 class OpeningScreen : public ::testing::TestWithParam<ScreenFunction> {};
@@ -118,7 +120,7 @@ TEST_P(OpeningScreen, DrawsTheSameScreenWhateverWasShownBefore) {
   fresh.device.Type({" "});
   GetParam()(fresh.console);
   ScriptedConsole reused;
-  reused.console.SetColor(Blinking(BrightWhite), Blue);
+  reused.console.SetColor(Blinking(pc::BrightWhite), pc::Blue);
   reused.console.PrintLine(std::string(300, '#'));
   reused.device.Type({" "});
   GetParam()(reused.console);

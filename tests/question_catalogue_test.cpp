@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <set>
 #include <string>
 #include <string_view>
 
-#include "scripted_device.h"
+#include "console/pc_colors.h"
+#include "support/screen_rows.h"
+#include "support/scripted_device.h"
 
 namespace compat::testing {
 namespace {
@@ -92,7 +93,7 @@ constexpr std::array<ExpectedQuestion, QuestionCount> Expected = {{
 // The screen after ShowQuestion from row 8, column 3 on a yellow on blue screen.
 Screen ScreenOfQuestion(int number, Subject subject) {
   ScriptedConsole c;
-  c.console.SetColor(Yellow, Blue);
+  c.console.SetColor(pc::Yellow, pc::Blue);
   c.console.ClearScreen();
   c.console.Locate(8, 3);
   ShowQuestion(c.console, number, subject);
@@ -134,33 +135,14 @@ TEST(ShowQuestion, PrintsEveryBlockFromColumnThreeAndLeavesTheCursorOnRow15) {
 
 TEST(ShowQuestion, WritesInTheColoursInForceAndKeepsThem) {
   ScriptedConsole c;
-  c.console.SetColor(BrightWhite, Red);
+  c.console.SetColor(pc::BrightWhite, pc::Red);
   c.console.Locate(8, 3);
   ShowQuestion(c.console, 5, Subject::Male);
-  EXPECT_EQ(c.screen().At(8, 3), (Cell{'I', BrightWhite, Red}));
-  EXPECT_EQ(c.screen().At(8, 78), (Cell{'I', BrightWhite, Red}));
-  EXPECT_EQ(c.screen().At(10, 3), (Cell{'<', BrightWhite, Red}));
-  EXPECT_EQ(c.screen().foreground, BrightWhite);
-  EXPECT_EQ(c.screen().background, Red);
-}
-
-TEST(QuestionCatalogue, SharesEachCommonScaleAndKeepsTheOtherListsApart) {
-  const auto listOf = [](int number, Subject subject) { return QuestionFor(number, subject).options; };
-  for (const int number : {4, 7, 13, 17, 18, 21, 22, 23, 24, 25}) {
-    EXPECT_EQ(listOf(number, Subject::Female), listOf(4, Subject::Female)) << "question " << number;
-    EXPECT_EQ(listOf(number, Subject::Male), listOf(4, Subject::Female)) << "question " << number;
-  }
-  for (const Subject subject : {Subject::Female, Subject::Male}) {
-    EXPECT_EQ(listOf(14, subject), listOf(15, Subject::Female));
-    EXPECT_EQ(listOf(20, subject), listOf(16, Subject::Female));
-  }
-  std::set<const OptionList*> lists;
-  for (int number = 1; number <= QuestionCount; ++number) {
-    lists.insert(listOf(number, Subject::Female));
-    lists.insert(listOf(number, Subject::Male));
-  }
-  // Three shared scales, eleven lists of their own, one more for each of questions 10 and 19.
-  EXPECT_EQ(lists.size(), 16U);
+  EXPECT_EQ(c.screen().At(8, 3), (Cell{'I', pc::BrightWhite, pc::Red}));
+  EXPECT_EQ(c.screen().At(8, 78), (Cell{'I', pc::BrightWhite, pc::Red}));
+  EXPECT_EQ(c.screen().At(10, 3), (Cell{'<', pc::BrightWhite, pc::Red}));
+  EXPECT_EQ(c.screen().foreground, pc::BrightWhite);
+  EXPECT_EQ(c.screen().background, pc::Red);
 }
 
 }  // namespace

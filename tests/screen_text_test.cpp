@@ -1,9 +1,10 @@
-#include "console/screen_text.h"
+#include "terminal/screen_text.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 
+#include "console/pc_colors.h"
 #include "console/text_console.h"
 
 namespace compat {
@@ -18,18 +19,18 @@ struct LookCase {
 
 TEST(ScreenText, CellsLookAsEachKindOfTerminalCanShowThem) {
   const LookCase cases[] = {
-      {Red, White, ColorKind::Sixteen, {.foreground = 1, .background = 7}},
-      {Yellow, Blue, ColorKind::Sixteen, {.foreground = 11, .background = 4}},
-      {Blinking(Yellow), Blue, ColorKind::Sixteen, {.foreground = 11, .background = 4, .blink = true}},
+      {pc::Red, pc::White, ColorKind::Sixteen, {.foreground = 1, .background = 7}},
+      {pc::Yellow, pc::Blue, ColorKind::Sixteen, {.foreground = 11, .background = 4}},
+      {Blinking(pc::Yellow), pc::Blue, ColorKind::Sixteen, {.foreground = 11, .background = 4, .blink = true}},
       {3, 6, ColorKind::Sixteen, {.foreground = 6, .background = 3}},
-      {Yellow, Blue, ColorKind::Eight, {.foreground = 3, .background = 4, .bold = true}},
-      {Red, White, ColorKind::Eight, {.foreground = 1, .background = 7}},
-      {BrightWhite, White, ColorKind::Eight, {.foreground = 0, .background = 7, .bold = true}},
-      {Red, White, ColorKind::Monochrome, {.reverse = true}},
-      {Yellow, Blue, ColorKind::Monochrome, {.bold = true}},
-      {Blinking(BrightWhite), Red, ColorKind::Monochrome, {.bold = true, .blink = true}},
-      {Blue, Blue, ColorKind::Sixteen, {.foreground = 4, .background = 4, .blank = true}},
-      {White, White, ColorKind::Monochrome, {.reverse = true, .blank = true}},
+      {pc::Yellow, pc::Blue, ColorKind::Eight, {.foreground = 3, .background = 4, .bold = true}},
+      {pc::Red, pc::White, ColorKind::Eight, {.foreground = 1, .background = 7}},
+      {pc::BrightWhite, pc::White, ColorKind::Eight, {.foreground = 0, .background = 7, .bold = true}},
+      {pc::Red, pc::White, ColorKind::Monochrome, {.reverse = true}},
+      {pc::Yellow, pc::Blue, ColorKind::Monochrome, {.bold = true}},
+      {Blinking(pc::BrightWhite), pc::Red, ColorKind::Monochrome, {.bold = true, .blink = true}},
+      {pc::Blue, pc::Blue, ColorKind::Sixteen, {.foreground = 4, .background = 4, .blank = true}},
+      {pc::White, pc::White, ColorKind::Monochrome, {.reverse = true, .blank = true}},
   };
   for (const auto& c : cases) {
     const Cell cell{'x', static_cast<std::uint8_t>(c.foreground), static_cast<std::uint8_t>(c.background)};
@@ -43,13 +44,13 @@ TEST(ScreenText, CellsLookAsEachKindOfTerminalCanShowThem) {
 Screen NoticeLikeScreen() {
   Screen screen;
   for (auto& row : screen.cells) {
-    row.fill(Cell{' ', Yellow, Blue});
+    row.fill(Cell{' ', pc::Yellow, pc::Blue});
   }
   const std::string text = "Hi\xcd\x01";
   for (std::size_t index = 0; index < text.size(); ++index) {
     screen.At(1, static_cast<int>(index) + 2).character = static_cast<std::uint8_t>(text[index]);
   }
-  screen.At(2, 1) = Cell{'!', Blinking(Red), White};
+  screen.At(2, 1) = Cell{'!', Blinking(pc::Red), pc::White};
   screen.cursorRow = 15;
   screen.cursorColumn = 1;
   return screen;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "scripted_device.h"
+#include "console/pc_colors.h"
+#include "support/screen_rows.h"
+#include "support/scripted_device.h"
 
 namespace compat::testing {
 namespace {
@@ -16,11 +18,11 @@ class Centering : public ::testing::TestWithParam<CenteredCase> {};
 
 TEST_P(Centering, PlacesTextWithTiesToEvenAndEndsTheLine) {
   ScriptedConsole c;
-  c.console.SetColor(Yellow, Blue);
+  c.console.SetColor(pc::Yellow, pc::Blue);
   const std::string text(static_cast<std::size_t>(GetParam().length), '#');
   PrintCentered(c.console, 16, text);
   EXPECT_EQ(RowText(c.screen(), 16), RowOf(GetParam().column, text)) << "length " << GetParam().length;
-  EXPECT_EQ(c.screen().At(16, GetParam().column).foreground, Yellow);
+  EXPECT_EQ(c.screen().At(16, GetParam().column).foreground, pc::Yellow);
   EXPECT_EQ(c.screen().cursorRow, 17);
   EXPECT_EQ(c.screen().cursorColumn, 1);
 }

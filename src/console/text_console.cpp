@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/key_text.h"
 #include "console/number_format.h"
 
 namespace compat {

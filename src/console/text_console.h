@@ -10,28 +10,17 @@
 
 namespace compat {
 
-// PC text colours by their numbers.
-enum Color : int {
-  Black = 0,
-  Blue = 1,
-  Red = 4,
-  White = 7,
-  Yellow = 14,
-  BrightWhite = 15,
-};
-
-constexpr int Blinking(int foreground) { return foreground + BlinkBit; }
-
 inline constexpr int MaxLineLength = 255;
-
-// Key texts of keys that have a character.
-inline constexpr std::string_view EnterKey = "\r";
-inline constexpr std::string_view BackspaceKey = "\b";
-inline constexpr std::string_view SpaceKey = " ";
 
 class TextConsole {
  public:
   explicit TextConsole(ConsoleDevice& device) : device_(device) {}
+  // It holds its device and what that device shows: one console for one device.
+  TextConsole(const TextConsole&) = delete;
+  TextConsole& operator=(const TextConsole&) = delete;
+  TextConsole(TextConsole&&) = delete;
+  TextConsole& operator=(TextConsole&&) = delete;
+  ~TextConsole() = default;
 
   void ClearScreen();
   void SetColor(int foreground, int background);

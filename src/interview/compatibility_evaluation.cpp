@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_text.h"
+#include "console/pc_colors.h"
 #include "interview/screen_utilities.h"
 
 namespace compat {
@@ -139,12 +141,12 @@ void PrintHeading(TextConsole& console, const RunState& state) {
   console.PrintLine("COMPATIBILITY EVALUATION");
   console.PrintLine();
   console.PrintText("SUBJECTS: ");
-  console.SetColor(Blue, White);
+  console.SetColor(pc::Blue, pc::White);
   console.PrintText(state.femaleName);
   console.PrintText(" and ");
   console.PrintLine(state.maleName);
   console.PrintLine();
-  console.SetColor(Yellow, Blue);
+  console.SetColor(pc::Yellow, pc::Blue);
 }
 
 void PrintFigures(TextConsole& console, const RunState& state, const BandEntry& band) {
@@ -153,9 +155,9 @@ void PrintFigures(TextConsole& console, const RunState& state, const BandEntry& 
   console.PrintText("COMPATIBILITY RATING = ");
   console.PrintNumber(state.rating, false);
   console.PrintText("%  ->");
-  console.SetColor(Blinking(Yellow), Blue);
+  console.SetColor(Blinking(pc::Yellow), pc::Blue);
   console.PrintLine(band.word);
-  console.SetColor(Yellow, Blue);
+  console.SetColor(pc::Yellow, pc::Blue);
   console.PrintLine();
 }
 
@@ -165,9 +167,9 @@ void PrintVerdict(TextConsole& console, const RunState& state, const BandEntry& 
   }
   console.PrintLine();
   if (band.band == RatingBand::Terrible) {
-    console.SetColor(Blinking(Red), Blue);
+    console.SetColor(Blinking(pc::Red), pc::Blue);
     console.PrintLine("QUIT NOW!!!");
-    console.SetColor(Yellow, Blue);
+    console.SetColor(pc::Yellow, pc::Blue);
     return;
   }
   for (const RemarkRule& rule : RemarkRules) {
@@ -178,22 +180,13 @@ void PrintVerdict(TextConsole& console, const RunState& state, const BandEntry& 
   }
 }
 
-std::string UpperCased(std::string key) {
-  for (char& character : key) {
-    if (character >= 'a' && character <= 'z') {
-      character = static_cast<char>(character - 'a' + 'A');
-    }
-  }
-  return key;
-}
-
 ReportChoice WaitForChoice(TextConsole& console) {
   for (;;) {
-    const std::string key = UpperCased(console.WaitKey());
-    if (key == "A") {
+    const std::string key = console.WaitKey();
+    if (IsLetterKey(key, 'A')) {
       return ReportChoice::RunAgain;
     }
-    if (key == "Q") {
+    if (IsLetterKey(key, 'Q')) {
       return ReportChoice::Quit;
     }
   }

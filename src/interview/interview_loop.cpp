@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_text.h"
+#include "console/pc_colors.h"
 #include "interview/question_catalogue.h"
 #include "interview/screen_utilities.h"
 
@@ -31,7 +33,7 @@ void PrintFrameLine(TextConsole& console, int row, const FrameLine& line) {
   console.PrintLine(std::string_view(line.data(), line.size()));
 }
 
-bool IsBackKey(std::string_view key) { return key == "B" || key == "b"; }
+bool IsBackKey(std::string_view key) { return IsLetterKey(key, 'B'); }
 
 bool IsAnswerKey(std::string_view key) {
   const int value = NumericValue(key);
@@ -49,7 +51,7 @@ std::string WaitForAnswerOrBack(TextConsole& console) {
 }
 
 void ShowIntroScreen(TextConsole& console, const std::string& name) {
-  console.SetColor(Yellow, Blue);
+  console.SetColor(pc::Yellow, pc::Blue);
   console.ClearScreen();
   PrintCentered(console, 12, std::string(InterviewHeader) + name);
   PrintCentered(console, 23, "Press <Space Bar> to begin.");
@@ -96,9 +98,9 @@ void ShowClosingScreen(TextConsole& console) {
 }  // namespace
 
 void DrawQuestionFrame(TextConsole& console) {
-  console.SetColor(Yellow, Black);
+  console.SetColor(pc::Yellow, pc::Black);
   console.ClearScreen();
-  console.SetColor(Yellow, Blue);
+  console.SetColor(pc::Yellow, pc::Blue);
   PrintFrameLine(console, 7, DoubleLine);
   for (int row = 8; row <= 16; ++row) {
     PrintFrameLine(console, row, BlankLine);

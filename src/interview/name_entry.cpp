@@ -3,6 +3,9 @@
 #include <array>
 #include <iterator>
 
+#include "console/key_text.h"
+#include "console/pc_colors.h"
+
 namespace compat {
 
 namespace {
@@ -11,32 +14,21 @@ constexpr std::array<std::string_view, 2> SubjectWords = {"FEMALE", "MALE"};
 
 constexpr std::string_view SkippedAroundItem = " \t\n";
 
-// Only a to z: bytes above 127 are code page 437 letters and keep their case.
-std::string InCapitals(std::string_view text) {
-  std::string capitals(text);
-  for (char& character : capitals) {
-    if (character >= 'a' && character <= 'z') {
-      character = static_cast<char>(character - 'a' + 'A');
-    }
-  }
-  return capitals;
-}
-
 std::size_t SkipAroundItem(std::string_view line, std::size_t position) {
   const std::size_t next = line.find_first_not_of(SkippedAroundItem, position);
   return next == std::string_view::npos ? line.size() : next;
 }
 
 void ShowNamePrompt(TextConsole& console, Subject subject) {
-  console.SetColor(Yellow, Blue);
+  console.SetColor(pc::Yellow, pc::Blue);
   console.ClearScreen();
   console.Locate(6, 1);
   console.PrintLine("Interview for:");
   console.PrintLine();
   console.PrintText("Type name of ");
-  console.SetColor(Blue, White);
+  console.SetColor(pc::Blue, pc::White);
   console.PrintText(SubjectWord(subject));
-  console.SetColor(Yellow, Blue);
+  console.SetColor(pc::Yellow, pc::Blue);
   console.PrintLine(" (First and Last)");
   console.PrintLine("then press the <ENTER> key.");
   console.Locate(11, 5);
@@ -96,7 +88,7 @@ void NameHasSpace(std::string& name) {
 }
 
 std::string AcceptedName(std::string_view item) {
-  std::string name = InCapitals(item);
+  std::string name = AsciiUpperCase(item);
   const auto length = std::ssize(name);
   if (length < MinNameLength || length > MaxNameLength) {
     name.clear();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/key_text.h"
+
 namespace compat {
 
 namespace {

@@ -67,21 +67,6 @@ bool ShowsOneOfItsScreens(const PaneCapture& pane) {
   return std::ranges::any_of(ScreenMarks, [&pane](std::string_view mark) { return pane.Contains(mark); });
 }
 
-std::string Utf8Of(char32_t glyph) {
-  std::string text;
-  if (glyph < 0x80) {
-    text += static_cast<char>(glyph);
-  } else if (glyph < 0x800) {
-    text += static_cast<char>(0xC0 | (glyph >> 6));
-    text += static_cast<char>(0x80 | (glyph & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (glyph >> 12));
-    text += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (glyph & 0x3F));
-  }
-  return text;
-}
-
 // Every cell shows a glyph of code page 437: nothing typed reached the terminal as it was (an
 // invalid byte would show as a replacement character, a character the code page lacks as itself).
 bool OnlyCodePageGlyphs(const PaneCapture& pane) {

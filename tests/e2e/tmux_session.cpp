@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/utf8.h"
+
 namespace compat::e2e {
 
 namespace {
@@ -136,19 +138,6 @@ std::string LineDrawingGlyph(char letter) {
   return {letter};
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) {
-    return 4;
-  }
-  if (lead >= 0xE0) {
-    return 3;
-  }
-  if (lead >= 0xC0) {
-    return 2;
-  }
-  return 1;
-}
-
 }  // namespace
 
 std::string PaneCapture::Text(int row) const {
@@ -223,7 +212,7 @@ PaneCapture ParseCapture(std::string_view text, int width) {
       }
       index = end + 1;
     } else {
-      const std::size_t length = std::min(Utf8Length(byte), text.size() - index);
+      const std::size_t length = std::min(testing::Utf8Length(byte), text.size() - index);
       PaneCell cell = pen;
       cell.character =
           pen.lineDrawing && length == 1 ? LineDrawingGlyph(text[index]) : std::string(text.substr(index, length));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compat_runs.h"
+#include "support/screen_rows.h"
 #include "tmux_session.h"
 
 namespace compat::e2e {
@@ -15,13 +16,6 @@ namespace {
 constexpr int AnsiBlue = 4;
 constexpr int AnsiWhite = 7;
 constexpr int AnsiYellow = 11;
-
-std::string PaddedRow(int column, const std::string& text) {
-  std::string row(static_cast<std::size_t>(column - 1), ' ');
-  row += text;
-  row.resize(80, ' ');
-  return row;
-}
 
 class TwoRuns : public ::testing::Test {
  protected:
@@ -44,8 +38,8 @@ TEST_F(TwoRuns, NamesInterviewsReportAgainAndQuit) {
   session.Type("\r");
   ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return !pane.Contains("jane"); }));
   PaneCapture pane = session.Capture();
-  EXPECT_EQ(pane.Text(6), PaddedRow(1, "Interview for:"));
-  EXPECT_EQ(pane.Text(11), PaddedRow(1, ""));
+  EXPECT_EQ(pane.Text(6), testing::RowOf(1, "Interview for:"));
+  EXPECT_EQ(pane.Text(11), testing::RowOf(1, ""));
   EXPECT_FALSE(pane.Contains("Redo from start"));
   EXPECT_EQ(session.Cursor().row, 11);
   EXPECT_EQ(session.Cursor().column, 5);
@@ -53,12 +47,12 @@ TEST_F(TwoRuns, NamesInterviewsReportAgainAndQuit) {
   // A comma: the message two rows down, and the line read again below it.
   TypeAndWait("Doe, Jane\r", "Redo from start");
   pane = session.Capture();
-  EXPECT_EQ(pane.Text(13), PaddedRow(1, "Redo from start"));
+  EXPECT_EQ(pane.Text(13), testing::RowOf(1, "Redo from start"));
   EXPECT_EQ(session.Cursor().row, 14);
   EXPECT_EQ(session.Cursor().column, 1);
   TypeAndWait("jane doe\r", "of MALE");
   TypeAndWait("john doe\r", "INTERVIEW FOR JANE DOE");
-  EXPECT_EQ(session.Capture().Text(12), PaddedRow(29, "INTERVIEW FOR JANE DOE"));
+  EXPECT_EQ(session.Capture().Text(12), testing::RowOf(29, "INTERVIEW FOR JANE DOE"));
 
   // She answers 1 throughout; he answers 5 first, backs up from question 2 and answers 2 throughout.
   TypeAndWait(" ", "QUESTION # 1 ");
@@ -74,17 +68,17 @@ TEST_F(TwoRuns, NamesInterviewsReportAgainAndQuit) {
   TypeAndWait(" ", std::string(ReportShows));
 
   pane = session.Capture();
-  EXPECT_EQ(pane.Text(3), PaddedRow(1, "SUBJECTS: JANE DOE and JOHN DOE"));
+  EXPECT_EQ(pane.Text(3), testing::RowOf(1, "SUBJECTS: JANE DOE and JOHN DOE"));
   EXPECT_EQ(pane.At(3, 11).foreground, AnsiBlue);
   EXPECT_EQ(pane.At(3, 11).background, AnsiWhite);
-  EXPECT_EQ(pane.Text(5), PaddedRow(1, "VARIANCE IN ANSWERS  =  25"));
-  EXPECT_EQ(pane.Text(6), PaddedRow(1, "COMPATIBILITY RATING =  75 %  ->FAIR"));
+  EXPECT_EQ(pane.Text(5), testing::RowOf(1, "VARIANCE IN ANSWERS  =  25"));
+  EXPECT_EQ(pane.Text(6), testing::RowOf(1, "COMPATIBILITY RATING =  75 %  ->FAIR"));
   EXPECT_TRUE(pane.At(6, 33).blink);
   EXPECT_EQ(pane.At(6, 33).foreground, AnsiYellow);
   EXPECT_FALSE(pane.At(6, 32).blink);
-  EXPECT_EQ(pane.Text(12), PaddedRow(1, "You may develop or have problems with loyalty."));
-  EXPECT_EQ(pane.Text(14), PaddedRow(1, "Is there a VCR in your bedroom?"));
-  EXPECT_EQ(pane.Text(23), PaddedRow(15, "Enter <Q> to quit or <A> to run the program again."));
+  EXPECT_EQ(pane.Text(12), testing::RowOf(1, "You may develop or have problems with loyalty."));
+  EXPECT_EQ(pane.Text(14), testing::RowOf(1, "Is there a VCR in your bedroom?"));
+  EXPECT_EQ(pane.Text(23), testing::RowOf(15, "Enter <Q> to quit or <A> to run the program again."));
 
   // Keys other than A and Q do nothing at the report.
   session.Press({"b", "Enter", "F1", "Up", "5"});
@@ -94,8 +88,8 @@ TEST_F(TwoRuns, NamesInterviewsReportAgainAndQuit) {
   TypeAndWait("a", TitleShows);
   ASSERT_EQ(RunToReport(session), "");
   pane = session.Capture();
-  EXPECT_EQ(pane.Text(5), PaddedRow(1, "VARIANCE IN ANSWERS  =  2"));
-  EXPECT_EQ(pane.Text(6), PaddedRow(1, "COMPATIBILITY RATING =  98 %  ->EXCELLENT"));
+  EXPECT_EQ(pane.Text(5), testing::RowOf(1, "VARIANCE IN ANSWERS  =  2"));
+  EXPECT_EQ(pane.Text(6), testing::RowOf(1, "COMPATIBILITY RATING =  98 %  ->EXCELLENT"));
 
   session.Type(std::string(QuitKey));
   ASSERT_TRUE(session.WaitUntil([](const PaneCapture& now) { return !now.Contains(ReportShows); }));

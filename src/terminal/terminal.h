@@ -1,5 +1,6 @@
-// The real terminal behind the console: shows the Screen through ncursesw and turns the bytes
-// typed into key texts. The only file that talks to curses, and the owner of the terminal's modes.
+// The real terminal behind the console: the device that ties together the terminal's signals,
+// its output (the Screen through ncursesw) and its input (the bytes typed, as key texts), and
+// owns the terminal's modes from start to hand-back.
 #pragma once
 
 #include <memory>

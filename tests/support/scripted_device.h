@@ -1,4 +1,5 @@
-// A keyboard that types a fixed script and a memory screen that keeps the frames shown.
+// A keyboard that types a fixed script and a memory screen that keeps the frames shown: the
+// device every headless test and the benchmark drive the program through.
 #pragma once
 
 #include <deque>
@@ -67,23 +68,6 @@ class ScriptedDevice final : public ConsoleDevice {
   std::deque<std::string> keys_;
   std::deque<std::function<void(const Screen&)>> checks_;
 };
-
-// The characters of one row, columns 1 to 80, as code page 437 bytes.
-inline std::string RowText(const Screen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= ScreenColumns; ++column) {
-    text += static_cast<char>(screen.At(row, column).character);
-  }
-  return text;
-}
-
-// `text` from `column` on, padded with blanks to the end of the row.
-inline std::string RowOf(int column, const std::string& text) {
-  std::string row(static_cast<std::size_t>(column - 1), ' ');
-  row += text;
-  row.resize(ScreenColumns, ' ');
-  return row;
-}
 
 // A console over a scripted keyboard, ready for a test to type into and read back.
 struct ScriptedConsole {

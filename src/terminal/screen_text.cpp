@@ -1,8 +1,9 @@
-#include "console/screen_text.h"
+#include "terminal/screen_text.h"
 
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "terminal/glyph_stand_ins.h"
 
 namespace compat {
 

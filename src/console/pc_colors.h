@@ -1,0 +1,56 @@
+// The PC text colours: the numbers the screens use (foregrounds 0..15, plus BlinkBit for the same
+// colour blinking; backgrounds 0..7) and the light each number stands for, as RGB, for a device
+// that can show exact colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console/screen.h"
+
+namespace compat {
+
+namespace pc {
+
+// The colours the screens are drawn in, by their numbers.
+enum Color : int {
+  Black = 0,
+  Blue = 1,
+  Red = 4,
+  White = 7,
+  Yellow = 14,
+  BrightWhite = 15,
+};
+
+struct Rgb {
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+  bool operator==(const Rgb&) const = default;
+};
+
+// Colours 0 to 15 as a PC's colour card shows them.
+inline constexpr std::array<Rgb, 16> Palette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+}  // namespace pc
+
+constexpr int Blinking(int foreground) { return foreground + BlinkBit; }
+
+}  // namespace compat

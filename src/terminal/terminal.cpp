@@ -1,0 +1,250 @@
+#include "terminal/terminal.h"
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <optional>
+
+#include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_input.h"
+#include "terminal/terminal_output.h"
+#include "terminal/terminal_signals.h"
+
+// clang-format off
+#include <curses.h>
+// clang-format on
+
+namespace compat {
+
+namespace {
+
+constexpr int HangUpStatus = 128 + SIGHUP;
+
+// Ctrl-S would freeze the screen with no sign of why, and Ctrl-C with it while a frame is written.
+void StopFlowControl() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+    // Remembered as the program's modes, for coming back from a suspension.
+    def_prog_mode();
+  }
+}
+
+}  // namespace
+
+struct Terminal::State {
+  termios startModes{};  // the terminal's modes before the program changed them
+  std::optional<SignalGuard> signals;
+  std::optional<TerminalInput> input;
+  TerminalOutput output;
+  SCREEN* screen = nullptr;
+  bool alternateScreen = false;  // the terminal has a screen of its own for programs like this
+  Screen shown;                  // the frame on the terminal, drawn again after a resize or a stop
+  bool cursorVisible = false;
+  bool tooSmall = false;  // the window is below 80x25 and shows the notice instead
+  bool released = false;  // curses no longer drives the terminal: handed back, or gone
+  bool gone = false;
+
+  bool Start(std::string& problem);
+  void Release();
+
+  void Paint();
+  void HandleSignals();
+  bool Collect(bool wait);
+  [[noreturn]] void Gone();
+  void Suspend();
+  void Resume();
+  void UpdateSize();
+};
+
+bool Terminal::State::Start(std::string& problem) {
+  tcgetattr(STDIN_FILENO, &startModes);
+  KeepModesForCrash(startModes);
+  signals.emplace();
+  input.emplace(signals->WaitMask());
+  std::setlocale(LC_ALL, "");
+  // Numbers are printed with a point whatever the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  // The window's size from the terminal, not from LINES and COLUMNS left in the environment.
+  use_tioctl(TRUE);
+  screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    problem = "the terminal could not be started";
+    signals.reset();
+    return false;
+  }
+  // Every frame is drawn to the end: the console already skips frames while keys are typed ahead.
+  typeahead(-1);
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  StopFlowControl();
+  // Keys are decoded from the bytes read (KeyDecoder), not by curses.
+  keypad(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  curs_set(0);
+  output.SetUp(utf8);
+  // Until curses has once been left and resumed it flushes its output at every cursor movement,
+  // a write for each row; one cycle now, before anything is drawn, lets a frame go out in one.
+  refresh();
+  endwin();
+  refresh();
+  alternateScreen = !TerminfoString("smcup").empty();
+  KeepCrashRestore(TerminfoString("rmcup") + TerminfoString("cnorm") + TerminfoString("sgr0"));
+  UpdateSize();
+  return true;
+}
+
+void Terminal::State::Release() {
+  if (!released) {
+    endwin();
+    released = true;
+  }
+  if (screen != nullptr && !gone) {
+    delscreen(screen);
+    screen = nullptr;
+  }
+  signals.reset();
+}
+
+void Terminal::State::Paint() {
+  if (!released) {
+    output.Draw(shown, cursorVisible, tooSmall);
+  }
+}
+
+void Terminal::State::HandleSignals() {
+  if (HasHungUp()) {
+    Gone();
+  }
+  if (EndingSignal() != 0) {
+    throw ConsoleClosed{128 + EndingSignal()};
+  }
+  if (TakeSuspendRequest()) {
+    Suspend();
+  }
+  if (TakeContinued()) {
+    Resume();
+  }
+  if (TakeResize()) {
+    UpdateSize();
+    clearok(curscr, TRUE);
+    Paint();
+  }
+}
+
+// True when there may be more to do; see InputResult.
+bool Terminal::State::Collect(bool wait) {
+  switch (input->Collect(wait)) {
+    case InputResult::Progress:
+      return true;
+    case InputResult::Quiet:
+      return false;
+    case InputResult::Closed:
+      break;
+  }
+  Gone();
+}
+
+// The terminal has hung up: put its modes back and write nothing more to it.
+void Terminal::State::Gone() {
+  tcsetattr(STDIN_FILENO, TCSANOW, &startModes);
+  released = true;
+  gone = true;
+  throw ConsoleClosed{HangUpStatus};
+}
+
+void Terminal::State::Suspend() {
+  endwin();
+  StopUntilContinued();
+  Resume();
+}
+
+// Back from a stop: the shell may have changed the modes, the size or what is on the screen.
+void Terminal::State::Resume() {
+  reset_prog_mode();
+  UpdateSize();
+  clearok(curscr, TRUE);
+  Paint();
+}
+
+void Terminal::State::UpdateSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  output.ForgetPainted();
+  tooSmall = LINES < ScreenRows || COLS < ScreenColumns;
+  input->Discard(tooSmall);
+}
+
+Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+std::unique_ptr<Terminal> Terminal::Open(std::string& problem) {
+  problem = UsabilityProblem();
+  if (!problem.empty()) {
+    return nullptr;
+  }
+  auto state = std::make_unique<State>();
+  if (!state->Start(problem)) {
+    return nullptr;
+  }
+  return std::unique_ptr<Terminal>(new Terminal(std::move(state)));
+}
+
+Terminal::~Terminal() { state_->Release(); }
+
+void Terminal::Show(const Screen& screen, bool cursorVisible) {
+  state_->shown = screen;
+  state_->cursorVisible = cursorVisible;
+  state_->Paint();
+}
+
+bool Terminal::KeyWaiting() {
+  for (;;) {
+    if (!state_->tooSmall && state_->input->HasKey()) {
+      return true;
+    }
+    if (!state_->Collect(false)) {
+      return false;
+    }
+  }
+}
+
+std::string Terminal::ReadKey(bool wait) {
+  for (;;) {
+    state_->HandleSignals();
+    if (!state_->tooSmall && state_->input->HasKey()) {
+      return state_->input->TakeKey();
+    }
+    if (!state_->Collect(wait)) {
+      return "";
+    }
+  }
+}
+
+void Terminal::Beep() {
+  if (!state_->released) {
+    beep();
+  }
+}
+
+void Terminal::Close(const Screen& finalScreen) {
+  if (state_->released) {
+    return;
+  }
+  ForgetCrashRestore();
+  endwin();
+  state_->released = true;
+  state_->output.LeaveFinalScreen(finalScreen, state_->alternateScreen);
+}
+
+}  // namespace compat
