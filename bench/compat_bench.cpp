@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,7 +57,15 @@ std::vector<Step> WholeRun(int seed) {
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
+// Figures of a run that ended early are NaN, which meets no goal and prints as "nan".
+constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
+
+double Ratio(double part, double whole) { return whole == 0 ? NotMeasured : part / whole; }
+
 double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) {
+    return NotMeasured;
+  }
   std::sort(values.begin(), values.end());
   const auto index = static_cast<std::size_t>(std::lround(fraction * static_cast<double>(values.size() - 1)));
   return values.at(index);
@@ -191,9 +200,9 @@ double MedianStartupMs(const Options& options, int runs) {
 // to the terminal with no read or wait between them.
 int FramesForTypedAhead(const Options& options) {
   const std::string trace = "/tmp/compat-bench-" + std::to_string(getpid()) + ".trace";
-  PtyProcess process(
-      {"/usr/bin/strace", "-qq", "-e", "trace=write,read,ppoll,poll", "-e", "signal=none", "-o", trace, options.compat},
-      Environment());
+  PtyProcess process({"/usr/bin/strace", "-qq", "-e", "trace=write,read,ppoll,?poll", "-e", "signal=none", "-o", trace,
+                      options.compat},
+                     Environment());
   for (const Step& step : WholeRun(0)) {
     process.Write(step.keys);
     process.ReadUntilIdle(StepTimeoutMs);
@@ -242,9 +251,17 @@ int Run(const Options& options) {
   }
   rows.push_back(
       {"idle CPU, continuous key poll beside it", Format("%.1f%% of a core", busyShare * 100), "(comparison)", true});
-  const long long ignored = *std::max_element(run.ignoredKeyBytes.begin(), run.ignoredKeyBytes.end());
+  if (run.idleShares.size() != idleKinds.size()) {
+    failed = true;
+    rows.push_back(
+        {"idle CPU, waits reached", std::to_string(run.idleShares.size()), std::to_string(idleKinds.size()), false});
+  }
+  const bool ignoredMeasured = !run.ignoredKeyBytes.empty();
+  const long long ignored =
+      ignoredMeasured ? *std::max_element(run.ignoredKeyBytes.begin(), run.ignoredKeyBytes.end()) : -1;
   failed = failed || ignored != 0;
-  rows.push_back({"bytes for an ignored key (x, 9, Enter, Up, F1)", std::to_string(ignored), "0", ignored == 0});
+  rows.push_back({"bytes for an ignored key (x, 9, Enter, Up, F1)",
+                  ignoredMeasured ? std::to_string(ignored) : "not measured", "0", ignored == 0});
   rows.push_back({"exit status after Q and a key", std::to_string(run.exitStatus), "0", run.exitStatus == 0});
   failed = failed || run.exitStatus != 0;
   if (!options.quick) {
@@ -254,9 +271,9 @@ int Run(const Options& options) {
     for (const long long b : run.questionChangeBytes) {
       bytes += b;
     }
-    const double perChange = static_cast<double>(bytes) / static_cast<double>(run.questionChangeBytes.size());
+    const double perChange = Ratio(static_cast<double>(bytes), static_cast<double>(run.questionChangeBytes.size()));
     rows.push_back({"bytes per question-to-question change (mean)", Format("%.0f", perChange), "(figure)", true});
-    const double perCell = perChange / changes.meanChangedCells;
+    const double perCell = Ratio(perChange, changes.meanChangedCells);
     rows.push_back(
         {"cells changed per question change (mean)", Format("%.0f", changes.meanChangedCells), "(figure)", true});
     rows.push_back({"bytes per changed cell", Format("%.2f", perCell), "about 1 plus colour changes", perCell <= 3.0});
@@ -272,7 +289,7 @@ int Run(const Options& options) {
     rows.push_back({"echo program latency p50 / p99, same harness",
                     Format("%.3f", Percentile(echo, 0.5)) + " / " + Format("%.3f ms", echoP99), "(comparison)", true});
     rows.push_back(
-        {"latency p99 ratio to the echo program", Format("%.2fx", p99 / echoP99), "<= 2x", p99 <= 2 * echoP99});
+        {"latency p99 ratio to the echo program", Format("%.2fx", Ratio(p99, echoP99)), "<= 2x", p99 <= 2 * echoP99});
     const double startup = MedianStartupMs(options, 20);
     rows.push_back(
         {"start-up to the first full frame (median of 20)", Format("%.2f ms", startup), "<= 20 ms", startup <= 20});

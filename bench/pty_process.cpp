@@ -2,9 +2,12 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -25,15 +28,27 @@ std::string ReadProcFile(int pid, const char* name) {
   return text.str();
 }
 
-// System calls a program sits in while it waits for a key.
-bool IsWaitSyscall(long number) {
-  constexpr long Poll = 7;
-  constexpr long Select = 23;
-  constexpr long Pselect6 = 270;
-  constexpr long Ppoll = 271;
-  constexpr long Read = 0;
-  return number == Poll || number == Select || number == Pselect6 || number == Ppoll || number == Read;
-}
+// System calls a program sits in while it waits for a key, by this machine's own numbers; some
+// architectures have only the p-forms of poll and select.
+constexpr std::array WaitSyscalls = {
+#ifdef SYS_poll
+    long{SYS_poll},
+#endif
+#ifdef SYS_select
+    long{SYS_select},
+#endif
+#ifdef SYS_ppoll_time64
+    long{SYS_ppoll_time64},
+#endif
+#ifdef SYS_pselect6_time64
+    long{SYS_pselect6_time64},
+#endif
+    long{SYS_pselect6},
+    long{SYS_ppoll},
+    long{SYS_read},
+};
+
+bool IsWaitSyscall(long number) { return std::ranges::find(WaitSyscalls, number) != WaitSyscalls.end(); }
 
 }  // namespace
 

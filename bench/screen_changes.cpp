@@ -36,9 +36,14 @@ ScreenChanges QuestionScreenChanges() {
   } catch (const testing::ScriptEnded&) {
   }
   const auto& device = run.device;
-  // The frames of questions 1 to 25 are the 25 before the last (the subject's closing screen).
+  // The frames of questions 1 to 25 are the 25 before the last (the subject's closing screen);
+  // a run that stopped short of them changed nothing that can be counted.
+  constexpr std::size_t QuestionFrames = 25;
+  if (device.frames.size() <= QuestionFrames) {
+    return ScreenChanges{};
+  }
   const std::size_t last = device.frames.size() - 1;
-  const std::size_t first = last - 25;
+  const std::size_t first = last - QuestionFrames;
   long long changed = 0;
   for (std::size_t frame = first + 1; frame < last; ++frame) {
     changed += ChangedCells(device.frames[frame - 1], device.frames[frame]);
