@@ -106,28 +106,37 @@ TEST(InstructionsScreen, ShowsEveryRowInItsColoursAndIgnoresOtherKeys) {
   EXPECT_EQ(screen.background, pc::Black);
 }
 
-class OpeningScreen : public ::testing::TestWithParam<ScreenFunction> {};
+// Named cases, so that a test's name says which screen it drew.
+struct OpeningScreenCase {
+  const char* name;
+  ScreenFunction show;
+};
+
+class OpeningScreen : public ::testing::TestWithParam<OpeningScreenCase> {};
 
 TEST_P(OpeningScreen, GoesOnAtTheFirstSpaceAndLeavesLaterKeysWaiting) {
   ScriptedConsole c;
   c.device.Type({"x", "\r", " ", "1"});
-  GetParam()(c.console);
+  GetParam().show(c.console);
   EXPECT_EQ(c.device.KeysLeft(), 1U);
 }
 
 TEST_P(OpeningScreen, DrawsTheSameScreenWhateverWasShownBefore) {
   ScriptedConsole fresh;
   fresh.device.Type({" "});
-  GetParam()(fresh.console);
+  GetParam().show(fresh.console);
   ScriptedConsole reused;
   reused.console.SetColor(Blinking(pc::BrightWhite), pc::Blue);
   reused.console.PrintLine(std::string(300, '#'));
   reused.device.Type({" "});
-  GetParam()(reused.console);
+  GetParam().show(reused.console);
   EXPECT_EQ(reused.screen().cells, fresh.screen().cells);
 }
 
-INSTANTIATE_TEST_SUITE_P(TitleAndInstructions, OpeningScreen, ::testing::Values(ShowTitleScreen, ShowInstructions));
+INSTANTIATE_TEST_SUITE_P(TitleAndInstructions, OpeningScreen,
+                         ::testing::Values(OpeningScreenCase{"Title", ShowTitleScreen},
+                                           OpeningScreenCase{"Instructions", ShowInstructions}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace compat::testing

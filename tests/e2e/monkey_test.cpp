@@ -148,7 +148,8 @@ TEST_P(Monkey, RandomKeysLeaveAWorkingProgram) {
   EXPECT_EQ(session.WaitForExit(), 0) << "seed " << seed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::ValuesIn(Seeds));
+INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::ValuesIn(Seeds),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace compat::e2e
