@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
+#include <string_view>
 
 #include "console/pc_colors.h"
 #include "console/text_console.h"
@@ -68,6 +69,31 @@ TEST(ScreenText, FinalScreenIsTheRowsInTheirColoursWithTheCursorBackOnItsRow) {
   EXPECT_EQ(lineEnds, 24U) << "no line end after row 25";
 }
 
+// The text with the codes the final screen may write taken out: colour (ESC [ ... m), cursor
+// moves (ESC [ ... A or C), line ends, and the carriage return at the very end.
+std::string WithoutOwnCodes(const std::string& text) {
+  std::string rest;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text.compare(at, 2, "\x1b[") == 0) {
+      const std::size_t end = text.find_first_not_of("0123456789;", at + 2);
+      if (end != std::string::npos && std::string_view("mAC").find(text[end]) != std::string_view::npos) {
+        at = end + 1;
+        continue;
+      }
+    }
+    if (text.compare(at, 2, "\r\n") == 0) {
+      at += 2;
+      continue;
+    }
+    if (text[at] != '\r' || at + 1 != text.size()) {
+      rest += text[at];
+    }
+    ++at;
+  }
+  return rest;
+}
+
 TEST(ScreenText, FinalScreenWritesNoControlByteButItsOwnCodes) {
   Screen screen = NoticeLikeScreen();
   for (int code = 0; code < 256; ++code) {
@@ -75,8 +101,7 @@ TEST(ScreenText, FinalScreenWritesNoControlByteButItsOwnCodes) {
   }
   for (const bool utf8 : {true, false}) {
     const std::string text = FinalScreenText(screen, ColorKind::Eight, utf8);
-    const std::string withoutCodes =
-        std::regex_replace(text, std::regex("\x1b\\[[0-9;]*[mAC]|\r\n|\r$"), std::string());
+    const std::string withoutCodes = WithoutOwnCodes(text);
     for (const char byte : withoutCodes) {
       EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20 || byte == '\x7f') << "byte " << int{byte};
       if (!utf8) {

@@ -7,8 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
-#include <regex>
+#include <string>
 #include <thread>
 
 #include "compat_runs.h"
@@ -48,8 +49,17 @@ class ShellPane {
   TmuxSession session_;
 };
 
+// Whether `word` stands in `text` between spaces, semicolons or its ends, as stty prints modes.
 bool HasWord(const std::string& text, const std::string& word) {
-  return std::regex_search(text, std::regex("(^|[ ;])" + word + "([ ;]|$)"));
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find_first_of(" ;", start), text.size());
+    if (text.compare(start, end - start, word) == 0) {
+      return true;
+    }
+    start = end + 1;
+  }
+  return false;
 }
 
 // Echo and line mode on, as the shell needs them.
