@@ -1,0 +1,38 @@
+// The program's command line: what it asks for (a run with its options, the help, the version,
+// or a refusal), and the texts printed for each. Pure: reads only its arguments, writes nothing.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace compat {
+
+// Which colours draw the 16 PC colours: the PC's own values, or the terminal's theme.
+enum class Palette { Pc, Terminal };
+
+struct RunOptions {
+  Palette palette = Palette::Pc;
+};
+
+enum class CommandAction { Run, ShowHelp, ShowVersion, Refuse };
+
+struct CommandLine {
+  CommandAction action = CommandAction::Run;
+  RunOptions options;  // with Run
+  std::string error;   // with Refuse: what is wrong, as in "unknown option '--x'"
+};
+
+// `arguments` are those after the program's name.
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+// The texts for standard output (help, version) and standard error (a refusal), each ending in
+// a newline.
+std::string HelpText();
+std::string VersionText();
+std::string RefusalText(std::string_view error);
+
+// The exit status of a command line the program refuses.
+inline constexpr int UsageStatus = 2;
+
+}  // namespace compat

@@ -1,0 +1,116 @@
+// The command line as a table: each row the arguments typed and what the program makes of them.
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <vector>
+
+namespace compat {
+namespace {
+
+struct CommandCase {
+  std::string_view arguments;  // separated by blanks
+  CommandAction action;
+  Palette palette = Palette::Pc;  // with Run
+  std::string_view error{};       // with Refuse
+  friend std::ostream& operator<<(std::ostream& out, const CommandCase& commandCase) {
+    return out << "compat " << commandCase.arguments;
+  }
+};
+
+std::vector<std::string_view> Split(std::string_view arguments) {
+  std::vector<std::string_view> words;
+  while (!arguments.empty()) {
+    const std::size_t blank = std::min(arguments.find(' '), arguments.size());
+    words.push_back(arguments.substr(0, blank));
+    arguments.remove_prefix(std::min(blank + 1, arguments.size()));
+  }
+  return words;
+}
+
+class ParsesCommandLine : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(ParsesCommandLine, IntoWhatTheProgramDoes) {
+  const CommandCase& expected = GetParam();
+  const CommandLine parsed = ParseCommandLine(Split(expected.arguments));
+  EXPECT_EQ(parsed.action, expected.action);
+  EXPECT_EQ(parsed.error, expected.error);
+  if (expected.action == CommandAction::Run) {
+    EXPECT_EQ(parsed.options.palette, expected.palette);
+  }
+}
+
+using enum CommandAction;
+
+constexpr std::array<CommandCase, 30> CommandCases = {{
+    CommandCase{"", Run},
+    CommandCase{"--help", ShowHelp},
+    CommandCase{"-h", ShowHelp},
+    CommandCase{"--version", ShowVersion},
+    CommandCase{"-V", ShowVersion},
+    // The first request decides, as it is read.
+    CommandCase{"--version --help", ShowVersion},
+    CommandCase{"--help --no-such", ShowHelp},
+    CommandCase{"--no-such --help", Refuse, Palette::Pc, "unknown option '--no-such'"},
+    CommandCase{"--palette=pc", Run, Palette::Pc},
+    CommandCase{"--palette=terminal", Run, Palette::Terminal},
+    CommandCase{"--palette terminal", Run, Palette::Terminal},
+    CommandCase{"--palette=terminal --palette=pc", Run, Palette::Pc},
+    CommandCase{"--palette=terminal -V", ShowVersion},
+    CommandCase{"--palette=vga", Refuse, Palette::Pc, "unknown palette 'vga': use pc or terminal"},
+    CommandCase{"--palette=", Refuse, Palette::Pc, "unknown palette '': use pc or terminal"},
+    CommandCase{"--palette=PC", Refuse, Palette::Pc, "unknown palette 'PC': use pc or terminal"},
+    CommandCase{"--palette", Refuse, Palette::Pc, "option '--palette' needs a value: pc or terminal"},
+    CommandCase{"--x", Refuse, Palette::Pc, "unknown option '--x'"},
+    CommandCase{"-x", Refuse, Palette::Pc, "unknown option '-x'"},
+    CommandCase{"-hV", Refuse, Palette::Pc, "unknown option '-hV'"},
+    CommandCase{"--help=yes", Refuse, Palette::Pc, "unknown option '--help=yes'"},
+    CommandCase{"--palettes=pc", Refuse, Palette::Pc, "unknown option '--palettes=pc'"},
+    CommandCase{"a b", Refuse, Palette::Pc, "takes no arguments"},
+    CommandCase{"-", Refuse, Palette::Pc, "takes no arguments"},
+    CommandCase{"--palette=pc name", Refuse, Palette::Pc, "takes no arguments"},
+    // After "--" even an option's name is an argument; "--" alone is nothing.
+    CommandCase{"--", Run},
+    CommandCase{"-- --help", Refuse, Palette::Pc, "takes no arguments"},
+    // What was typed is echoed with its control characters escaped, and cut when long.
+    CommandCase{"--\x1b[31m", Refuse, Palette::Pc, "unknown option '--\\x1b[31m'"},
+    CommandCase{"--palette=\x07", Refuse, Palette::Pc, "unknown palette '\\x07': use pc or terminal"},
+    CommandCase{"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", Refuse, Palette::Pc,
+                "unknown option '--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...'"},
+}};
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ParsesCommandLine, ::testing::ValuesIn(CommandCases));
+
+TEST(CommandLine, RefusalIsTheErrorThenWhereToFindHelp) {
+  EXPECT_EQ(RefusalText("unknown option '--x'"), "compat: unknown option '--x'\nTry 'compat --help'.\n");
+}
+
+TEST(CommandLine, VersionIsTheProgramsNameAndThreeNumbers) {
+  const std::string version = VersionText();
+  ASSERT_TRUE(version.starts_with("compat ") && version.ends_with('\n')) << version;
+  const std::string numbers = version.substr(7, version.size() - 8);
+  EXPECT_EQ(numbers.find_first_not_of("0123456789."), std::string::npos) << numbers;
+  EXPECT_EQ(std::count(numbers.begin(), numbers.end(), '.'), 2) << numbers;
+  EXPECT_FALSE(numbers.starts_with('.') || numbers.ends_with('.') || numbers.find("..") != std::string::npos);
+}
+
+// The help says how to call the program, what it needs, its keys, its options and where the
+// manual is, in lines that fit an 80-column terminal.
+TEST(CommandLine, HelpCoversUsageTerminalSizeKeysOptionsAndTheManual) {
+  const std::string help = HelpText();
+  for (const std::string_view part : {"Usage: compat", "80 columns by 25 rows", "1 to 5 answer", "Ctrl-C", "Ctrl-Z",
+                                      "--palette=terminal", "--help", "--version", "man 6 compat"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  ASSERT_TRUE(help.ends_with('\n'));
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LT(line.size(), 80U) << line;
+  }
+}
+
+}  // namespace
+}  // namespace compat
