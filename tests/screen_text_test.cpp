@@ -32,6 +32,12 @@ TEST(ScreenText, CellsLookAsEachKindOfTerminalCanShowThem) {
       {Blinking(pc::BrightWhite), pc::Red, ColorKind::Monochrome, {.bold = true, .blink = true}},
       {pc::Blue, pc::Blue, ColorKind::Sixteen, {.foreground = 4, .background = 4, .blank = true}},
       {pc::White, pc::White, ColorKind::Monochrome, {.reverse = true, .blank = true}},
+      {pc::Yellow, pc::Blue, ColorKind::Table256, {.foreground = 227, .background = 19}},
+      {pc::Red, pc::White, ColorKind::Table256, {.foreground = 124, .background = 248}},
+      {Blinking(pc::Yellow), pc::Blue, ColorKind::Table256, {.foreground = 227, .background = 19, .blink = true}},
+      {pc::Red, pc::White, ColorKind::Direct, {.foreground = 0xAA0000, .background = 0xAAAAAA}},
+      {pc::Yellow, pc::Black, ColorKind::Direct, {.foreground = 0xFFFF55, .background = 0x000000}},
+      {6, 6, ColorKind::Direct, {.foreground = 0xAA5500, .background = 0xAA5500, .blank = true}},
   };
   for (const auto& c : cases) {
     const Cell cell{'x', static_cast<std::uint8_t>(c.foreground), static_cast<std::uint8_t>(c.background)};
@@ -40,6 +46,42 @@ TEST(ScreenText, CellsLookAsEachKindOfTerminalCanShowThem) {
                             << ": got " << look.foreground << " on " << look.background << " bold " << look.bold
                             << " blink " << look.blink << " reverse " << look.reverse << " blank " << look.blank;
   }
+}
+
+TEST(ScreenText, TableEntriesAreTheCubeAndTheGreys) {
+  EXPECT_EQ(TableEntryColor(16), (pc::Rgb{0, 0, 0}));
+  EXPECT_EQ(TableEntryColor(19), (pc::Rgb{0, 0, 175}));
+  EXPECT_EQ(TableEntryColor(130), (pc::Rgb{175, 95, 0}));
+  EXPECT_EQ(TableEntryColor(231), (pc::Rgb{255, 255, 255}));
+  EXPECT_EQ(TableEntryColor(232), (pc::Rgb{8, 8, 8}));
+  EXPECT_EQ(TableEntryColor(248), (pc::Rgb{168, 168, 168}));
+  EXPECT_EQ(TableEntryColor(255), (pc::Rgb{238, 238, 238}));
+}
+
+TEST(ScreenText, EachPcColourHasItsNearestFixedTableEntry) {
+  const std::array<int, 16> expected = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+  for (std::size_t color = 0; color < pc::Palette.size(); ++color) {
+    EXPECT_EQ(NearestTableEntry(pc::Palette.at(color)), expected.at(color)) << "PC colour " << color;
+  }
+}
+
+// A terminal that speaks the common escape codes, as the final screen's tests see it.
+TerminalStrings AnsiLikeStrings() {
+  TerminalStrings strings;
+  strings.normal = "\x1b[0m";
+  strings.bold = "\x1b[1m";
+  strings.blink = "\x1b[5m";
+  strings.reverse = "\x1b[7m";
+  strings.foreground = [](int color) { return "\x1b[" + std::to_string(color < 8 ? 30 + color : 82 + color) + "m"; };
+  strings.background = [](int color) { return "\x1b[" + std::to_string(40 + color) + "m"; };
+  strings.up = [](int count) { return "\x1b[" + std::to_string(count) + "A"; };
+  strings.right = [](int count) { return "\x1b[" + std::to_string(count) + "C"; };
+  return strings;
+}
+
+std::string FinalScreenText(const Screen& screen, ColorKind kind, bool utf8,
+                            const TerminalStrings& strings = AnsiLikeStrings()) {
+  return FinalScreenText(screen, FinalScreenCodesFor(kind, utf8, strings));
 }
 
 Screen NoticeLikeScreen() {
@@ -59,8 +101,8 @@ Screen NoticeLikeScreen() {
 
 TEST(ScreenText, FinalScreenIsTheRowsInTheirColoursWithTheCursorBackOnItsRow) {
   const std::string text = FinalScreenText(NoticeLikeScreen(), ColorKind::Sixteen, true);
-  EXPECT_TRUE(text.starts_with("\x1b[0;93;44m Hi\u2550\u263a ")) << text.substr(0, 40);
-  EXPECT_NE(text.find("\r\n\x1b[0;5;31;47m!\x1b[0;93;44m "), std::string::npos);
+  EXPECT_TRUE(text.starts_with("\x1b[0m\x1b[93m\x1b[44m Hi\u2550\u263a ")) << text.substr(0, 40);
+  EXPECT_NE(text.find("\r\n\x1b[0m\x1b[5m\x1b[31m\x1b[47m!\x1b[0m\x1b[93m\x1b[44m "), std::string::npos);
   EXPECT_TRUE(text.ends_with(std::string(80, ' ') + "\x1b[0m\x1b[10A\r")) << text.substr(text.size() - 20);
   std::size_t lineEnds = 0;
   for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1)) {
@@ -113,7 +155,28 @@ TEST(ScreenText, FinalScreenWritesNoControlByteButItsOwnCodes) {
 
 TEST(ScreenText, FinalScreenWithoutUtf8UsesTheAsciiStandIns) {
   const std::string text = FinalScreenText(NoticeLikeScreen(), ColorKind::Monochrome, false);
-  EXPECT_TRUE(text.starts_with("\x1b[0;1m Hi=o ")) << text.substr(0, 20);
+  EXPECT_TRUE(text.starts_with("\x1b[0m\x1b[1m Hi=o ")) << text.substr(0, 20);
+}
+
+// A terminal whose codes are nothing like the common ones, and that wraps as soon as a row is full.
+TEST(ScreenText, FinalScreenSpeaksOnlyTheTerminalsOwnCodes) {
+  TerminalStrings strings;
+  strings.normal = "<normal>";
+  strings.bold = "<bold>";
+  strings.foreground = [](int color) { return "<fg" + std::to_string(color) + ">"; };
+  strings.background = [](int color) { return "<bg" + std::to_string(color) + ">"; };
+  strings.up = [](int count) { return "<up" + std::to_string(count) + ">"; };
+  strings.right = [](int count) { return "<right" + std::to_string(count) + ">"; };
+  strings.start = "<home>";
+  strings.wrapsAtOnce = true;
+  Screen screen = NoticeLikeScreen();
+  screen.cursorColumn = 5;
+  const std::string text = FinalScreenText(screen, ColorKind::Table256, true, strings);
+  EXPECT_TRUE(text.starts_with("<home><normal><fg227><bg19> Hi")) << text.substr(0, 40);
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  EXPECT_EQ(text.find('\n'), std::string::npos) << "the rows wrap by themselves";
+  // Row 25 stops one short of the last column, which would scroll the screen.
+  EXPECT_TRUE(text.ends_with(std::string(79, ' ') + "<normal><up10>\r<right4>")) << text.substr(text.size() - 30);
 }
 
 TEST(ScreenText, FinalCursorStaysPutOnRow25AndKeepsItsColumn) {

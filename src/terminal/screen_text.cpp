@@ -20,29 +20,41 @@ bool IsLight(int pcBackground) {
 constexpr int AnsiWhite = 7;
 constexpr int AnsiBlack = 0;
 
-std::string SgrOf(const CellLook& look, ColorKind kind) {
-  std::string codes = "\x1b[0";
-  if (look.bold) {
-    codes += ";1";
-  }
-  if (look.blink) {
-    codes += ";5";
-  }
-  if (look.reverse) {
-    codes += ";7";
-  }
-  if (kind != ColorKind::Monochrome) {
-    const int foreground = look.foreground < 8 ? 30 + look.foreground : 90 + look.foreground - 8;
-    codes += ";" + std::to_string(foreground) + ";" + std::to_string(40 + look.background);
-  }
-  return codes + "m";
-}
+constexpr std::array<int, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
+constexpr int FirstCubeEntry = 16;
+constexpr int FirstGreyEntry = 232;
+constexpr int TableSize = 256;
 
-std::string GlyphText(std::uint8_t code, bool utf8) {
-  return utf8 ? Utf8Of(GlyphOf(code)) : std::string(1, AsciiStandIn(code));
-}
+int PackedRgb(const pc::Rgb& color) { return color.red << 16 | color.green << 8 | color.blue; }
+
+int Square(int value) { return value * value; }
 
 }  // namespace
+
+pc::Rgb TableEntryColor(int entry) {
+  if (entry >= FirstGreyEntry) {
+    const auto level = static_cast<std::uint8_t>(8 + 10 * (entry - FirstGreyEntry));
+    return {level, level, level};
+  }
+  const int cube = entry - FirstCubeEntry;
+  return {static_cast<std::uint8_t>(CubeLevels.at(cube / 36)), static_cast<std::uint8_t>(CubeLevels.at(cube / 6 % 6)),
+          static_cast<std::uint8_t>(CubeLevels.at(cube % 6))};
+}
+
+int NearestTableEntry(const pc::Rgb& color) {
+  int nearest = FirstCubeEntry;
+  int nearestDistance = -1;
+  for (int entry = FirstCubeEntry; entry < TableSize; ++entry) {
+    const pc::Rgb candidate = TableEntryColor(entry);
+    const int distance =
+        Square(candidate.red - color.red) + Square(candidate.green - color.green) + Square(candidate.blue - color.blue);
+    if (nearestDistance < 0 || distance < nearestDistance) {
+      nearest = entry;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
 
 CellLook LookOf(const Cell& cell, ColorKind kind) {
   const int foreground = cell.foreground & 15;
@@ -51,6 +63,14 @@ CellLook LookOf(const Cell& cell, ColorKind kind) {
   look.blink = (cell.foreground & BlinkBit) != 0;
   look.blank = foreground == background;
   switch (kind) {
+    case ColorKind::Direct:
+      look.foreground = PackedRgb(pc::Palette.at(foreground));
+      look.background = PackedRgb(pc::Palette.at(background));
+      break;
+    case ColorKind::Table256:
+      look.foreground = NearestTableEntry(pc::Palette.at(foreground));
+      look.background = NearestTableEntry(pc::Palette.at(background));
+      break;
     case ColorKind::Sixteen:
       look.foreground = AnsiOf(foreground);
       look.background = AnsiOf(background);
@@ -73,34 +93,66 @@ CellLook LookOf(const Cell& cell, ColorKind kind) {
   return look;
 }
 
-std::string FinalScreenText(const Screen& screen, ColorKind kind, bool utf8) {
-  std::string text;
-  for (int row = 1; row <= ScreenRows; ++row) {
-    std::string lastSgr;
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      const Cell& cell = screen.At(row, column);
-      const CellLook look = LookOf(cell, kind);
-      const std::string sgr = SgrOf(look, kind);
-      if (sgr != lastSgr) {
-        text += sgr;
-        lastSgr = sgr;
-      }
-      text += look.blank ? std::string(" ") : GlyphText(cell.character, utf8);
+FinalScreenCodes FinalScreenCodesFor(ColorKind kind, bool utf8, const TerminalStrings& strings) {
+  FinalScreenCodes codes;
+  for (int index = 0; index < LookCount; ++index) {
+    const CellLook look =
+        LookOf(Cell{' ', static_cast<std::uint8_t>(index / 8), static_cast<std::uint8_t>(index % 8)}, kind);
+    std::string& text = codes.looks.at(index);
+    text = strings.normal;
+    if (look.bold) {
+      text += strings.bold;
     }
-    text += "\x1b[0m";
-    if (row < ScreenRows) {
+    if (look.blink) {
+      text += strings.blink;
+    }
+    if (look.reverse) {
+      text += strings.reverse;
+    }
+    if (kind != ColorKind::Monochrome) {
+      text += strings.foreground(look.foreground) + strings.background(look.background);
+    }
+  }
+  for (int code = 0; code < 256; ++code) {
+    const auto character = static_cast<std::uint8_t>(code);
+    codes.glyphs.at(code) = utf8 ? Utf8Of(GlyphOf(character)) : std::string(1, AsciiStandIn(character));
+  }
+  codes.normal = strings.normal;
+  codes.start = strings.start;
+  for (int count = 1; count < ScreenRows; ++count) {
+    codes.up.at(count) = strings.up(count);
+  }
+  for (int count = 1; count < ScreenColumns; ++count) {
+    codes.right.at(count) = strings.right(count);
+  }
+  codes.wrapsAtOnce = strings.wrapsAtOnce;
+  return codes;
+}
+
+std::string FinalScreenText(const Screen& screen, const FinalScreenCodes& codes) {
+  std::string text = codes.start;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    int lastLook = -1;
+    // Where writing the last column scrolls the screen, the last row leaves its last cell alone.
+    const int columns = codes.wrapsAtOnce && row == ScreenRows ? ScreenColumns - 1 : ScreenColumns;
+    for (int column = 1; column <= columns; ++column) {
+      const Cell& cell = screen.At(row, column);
+      const int look = LookIndexOf(cell);
+      if (look != lastLook) {
+        text += codes.looks.at(look);
+        lastLook = look;
+      }
+      const bool blank = (cell.foreground & 15) == cell.background;
+      text += blank ? std::string(" ") : codes.glyphs.at(cell.character);
+    }
+    text += codes.normal;
+    if (row < ScreenRows && !codes.wrapsAtOnce) {
       text += "\r\n";
     }
   }
-  const int rowsUp = ScreenRows - screen.cursorRow;
-  if (rowsUp > 0) {
-    text += "\x1b[" + std::to_string(rowsUp) + "A";
-  }
+  text += codes.up.at(ScreenRows - std::clamp(screen.cursorRow, 1, ScreenRows));
   text += "\r";
-  const int column = std::clamp(screen.cursorColumn, 1, ScreenColumns);
-  if (column > 1) {
-    text += "\x1b[" + std::to_string(column - 1) + "C";
-  }
+  text += codes.right.at(std::clamp(screen.cursorColumn, 1, ScreenColumns) - 1);
   return text;
 }
 

@@ -1,5 +1,6 @@
 #include "terminal/terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -36,6 +37,26 @@ void StopFlowControl() {
   }
 }
 
+// Until curses has once been left and resumed it flushes its output at every cursor movement, a
+// write for each row. One cycle before anything is drawn lets a frame go out in one; written to
+// nowhere, so that the terminal does not see its screen left and entered again, nor the cursor
+// shown, nor its palette reset. The window is cleared with the first frame.
+void LeaveAndResumeUnseen() {
+  const int terminalOutput = dup(STDOUT_FILENO);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (terminalOutput >= 0 && nowhere >= 0 && dup2(nowhere, STDOUT_FILENO) >= 0) {
+    endwin();
+    refresh();
+    dup2(terminalOutput, STDOUT_FILENO);
+  }
+  for (const int descriptor : {terminalOutput, nowhere}) {
+    if (descriptor >= 0) {
+      close(descriptor);
+    }
+  }
+  clearok(curscr, TRUE);
+}
+
 }  // namespace
 
 struct Terminal::State {
@@ -51,7 +72,7 @@ struct Terminal::State {
   bool released = false;  // curses no longer drives the terminal: handed back, or gone
   bool gone = false;
 
-  bool Start(std::string& problem);
+  bool Start(std::string& problem, Palette palette);
   void Release();
 
   void Paint();
@@ -63,7 +84,7 @@ struct Terminal::State {
   void UpdateSize();
 };
 
-bool Terminal::State::Start(std::string& problem) {
+bool Terminal::State::Start(std::string& problem, Palette palette) {
   tcgetattr(STDIN_FILENO, &startModes);
   KeepModesForCrash(startModes);
   signals.emplace();
@@ -90,13 +111,9 @@ bool Terminal::State::Start(std::string& problem) {
   // Keys are decoded from the bytes read (KeyDecoder), not by curses.
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
+  LeaveAndResumeUnseen();
   curs_set(0);
-  output.SetUp(utf8);
-  // Until curses has once been left and resumed it flushes its output at every cursor movement,
-  // a write for each row; one cycle now, before anything is drawn, lets a frame go out in one.
-  refresh();
-  endwin();
-  refresh();
+  output.SetUp(utf8, palette);
   alternateScreen = !TerminfoString("smcup").empty();
   KeepCrashRestore(TerminfoString("rmcup") + TerminfoString("cnorm") + TerminfoString("sgr0"));
   UpdateSize();
@@ -188,13 +205,13 @@ void Terminal::State::UpdateSize() {
 
 Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-std::unique_ptr<Terminal> Terminal::Open(std::string& problem) {
+std::unique_ptr<Terminal> Terminal::Open(std::string& problem, Palette palette) {
   problem = UsabilityProblem();
   if (!problem.empty()) {
     return nullptr;
   }
   auto state = std::make_unique<State>();
-  if (!state->Start(problem)) {
+  if (!state->Start(problem, palette)) {
     return nullptr;
   }
   return std::unique_ptr<Terminal>(new Terminal(std::move(state)));

@@ -10,10 +10,13 @@
 
 namespace compat {
 
+// Which colours draw the 16 PC colours: the PC's own values, or the terminal's theme.
+enum class Palette { Pc, Terminal };
+
 class Terminal final : public ConsoleDevice {
  public:
   // The terminal, or nullptr with `problem` saying in one line why it cannot be used.
-  static std::unique_ptr<Terminal> Open(std::string& problem);
+  static std::unique_ptr<Terminal> Open(std::string& problem, Palette palette = Palette::Pc);
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
   Terminal(Terminal&&) = delete;

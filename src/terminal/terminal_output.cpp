@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -11,6 +12,13 @@
 
 #include "console/cp437.h"
 #include "terminal/glyph_stand_ins.h"
+#include "terminal/terminal_capabilities.h"
+
+// clang-format off
+// Last: term.h defines macros with short lower-case names.
+#include <curses.h>
+#include <term.h>
+// clang-format on
 
 namespace compat {
 
@@ -92,52 +100,143 @@ void WriteAll(std::string_view text) {
   }
 }
 
-int ColorIndexOf(const Cell& cell) { return cell.foreground * 8 + cell.background; }
-
 // Cells are three bytes with no padding, so a row compares as memory at once.
 static_assert(std::has_unique_object_representations_v<Cell>);
 bool SameCells(const Cell* first, const Cell* second, int count) {
   return std::memcmp(first, second, static_cast<std::size_t>(count) * sizeof(Cell)) == 0;
 }
 
+// A string capability with its numbers filled in, or "" when the terminal has none.
+std::string TerminfoWithNumbers(const char* name, int first, int second = 0) {
+  const std::string format = TerminfoString(name);
+  if (format.empty()) {
+    return "";
+  }
+  const char* text = tiparm(format.c_str(), first, second);
+  return text == nullptr ? "" : text;
+}
+
+// A move by `count` with the terminal's move by a number, or else its move by one, repeated.
+std::string MoveBy(const char* byNumber, const char* byOne, int count) {
+  if (std::string moves = TerminfoWithNumbers(byNumber, count); !moves.empty()) {
+    return moves;
+  }
+  std::string moves;
+  const std::string one = TerminfoString(byOne);
+  for (int step = 0; step < count; ++step) {
+    moves += one;
+  }
+  return moves;
+}
+
+// Whether the terminal's foreground string sends `color` as red, green and blue, not as a number
+// of its palette.
+bool SentAsRgb(int color) {
+  const std::string components = std::to_string(color >> 16) + "?" + std::to_string((color >> 8) & 0xFF) + "?" +
+                                 std::to_string(color & 0xFF) + "m";
+  const std::string sent = TerminfoWithNumbers("setaf", color);
+  if (sent.size() < components.size()) {
+    return false;
+  }
+  const std::string_view end = std::string_view(sent).substr(sent.size() - components.size());
+  for (std::size_t index = 0; index < end.size(); ++index) {
+    const char expected = components.at(index);
+    const bool separator = end.at(index) == ';' || end.at(index) == ':';
+    if (expected == '?' ? !separator : end.at(index) != expected) {
+      return false;
+    }
+  }
+  // Not the tail of a longer number: a separator comes before the red component.
+  const std::size_t before = sent.size() - components.size();
+  return before > 0 && (sent.at(before - 1) == ';' || sent.at(before - 1) == ':');
+}
+
 }  // namespace
 
-void TerminalOutput::SetUp(bool utf8) {
+void TerminalOutput::SetUp(bool utf8, Palette palette) {
   utf8_ = utf8;
-  SetUpColors();
+  canHideCursor_ = !TerminfoString("civis").empty();
+  colors_ = ChooseColors(palette);
+  SetUpPairs();
   WorkOutLooks();
 }
 
-void TerminalOutput::SetUpColors() {
-  colors_ = ColorKind::Monochrome;
-  if (!has_colors() || start_color() != OK) {
-    return;
+ColorKind TerminalOutput::ChooseColors(Palette palette) {
+  // NO_COLOR set and not empty: the user wants no colour from any program.
+  const char* noColor = std::getenv("NO_COLOR");
+  if ((noColor != nullptr && *noColor != '\0') || !has_colors() || start_color() != OK) {
+    return ColorKind::Monochrome;
   }
   // No use_default_colors(): "black" must stay black on a terminal with a light theme.
-  if (COLORS >= 16 && COLOR_PAIRS >= 129) {
-    colors_ = ColorKind::Sixteen;
-    for (int background = 0; background < 8; ++background) {
-      for (int foreground = 0; foreground < 16; ++foreground) {
-        init_pair(static_cast<short>(1 + background * 16 + foreground), static_cast<short>(foreground),
-                  static_cast<short>(background));
-      }
-    }
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-    colors_ = ColorKind::Eight;
-    // Pairs 1..63: pair 0 is not ours to set, so white on white has none (LookOf avoids it).
-    for (int background = 0; background < 8; ++background) {
-      for (int foreground = 0; foreground < 8; ++foreground) {
-        const int pair = 1 + background * 8 + foreground;
-        if (pair < 64) {
-          init_pair(static_cast<short>(pair), static_cast<short>(foreground), static_cast<short>(background));
-        }
-      }
+  const bool direct = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || !TerminfoString("RGB").empty();
+  if (COLOR_PAIRS >= 129 && palette == Palette::Pc && (direct || COLORS >= 256)) {
+    return direct ? ColorKind::Direct : ColorKind::Table256;
+  }
+  // A direct-colour terminal has only 8 colours of its own: 8 to 15 would be taken as values.
+  if (COLORS >= 16 && COLOR_PAIRS >= 129 && !direct) {
+    return ColorKind::Sixteen;
+  }
+  if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+    return ColorKind::Eight;
+  }
+  return ColorKind::Monochrome;
+}
+
+int TerminalOutput::PairOf(int lookIndex, const CellLook& look) const {
+  if (lookIndex == homeLook_) {
+    return 0;
+  }
+  switch (colors_) {
+    case ColorKind::Direct:
+    case ColorKind::Table256:
+    case ColorKind::Sixteen:
+      // One pair for each PC foreground 0..15 on each background 0..7.
+      return 1 + (lookIndex % 8) * 16 + (lookIndex / 8) % 16;
+    case ColorKind::Eight:
+      return 1 + look.background * 8 + look.foreground;
+    case ColorKind::Monochrome:
+      break;
+  }
+  return 0;
+}
+
+void TerminalOutput::SetUpPairs() {
+  homeLook_ = -1;
+  if (colors_ == ColorKind::Monochrome) {
+    return;
+  }
+  // Curses ends every frame in pair 0 with no attributes, and the next frame sets its own colours
+  // again: with the interview's bright yellow on blue as pair 0, frames that end in it (every
+  // question change) need no colour codes at either end. Eight colours draw it bold, and bold
+  // is not in pair 0.
+  const int home = LookIndexOf(Cell{' ', pc::Yellow, pc::Blue});
+  const CellLook homeLook = LookOf(Cell{' ', pc::Yellow, pc::Blue}, colors_);
+  if (!homeLook.bold && assume_default_colors(SentColor(homeLook.foreground), SentColor(homeLook.background)) == OK) {
+    homeLook_ = home;
+  }
+  for (int index = 0; index < LookCount; ++index) {
+    const CellLook look =
+        LookOf(Cell{' ', static_cast<std::uint8_t>(index / 8), static_cast<std::uint8_t>(index % 8)}, colors_);
+    const int pair = PairOf(index, look);
+    // Pair 0 is not ours to set, so on 8 colours white on white has none (LookOf avoids it).
+    if (pair > 0 && pair < COLOR_PAIRS) {
+      init_extended_pair(pair, SentColor(look.foreground), SentColor(look.background));
     }
   }
 }
 
+// A direct-colour terminal takes its smallest values as numbers of its own palette (below 8, 16
+// or 256, by the entry): a PC colour there goes out with its green one step up, which no eye
+// tells from the colour itself. Every other colour goes out as it is.
+int TerminalOutput::SentColor(int color) const {
+  if (colors_ != ColorKind::Direct || SentAsRgb(color)) {
+    return color;
+  }
+  return color | 0x000100;
+}
+
 void TerminalOutput::WorkOutLooks() {
-  for (int index = 0; index < ColorCount; ++index) {
+  for (int index = 0; index < LookCount; ++index) {
     const CellLook look =
         LookOf(Cell{' ', static_cast<std::uint8_t>(index / 8), static_cast<std::uint8_t>(index % 8)}, colors_);
     ColorOnTerminal& color = colorLooks_.at(index);
@@ -151,12 +250,7 @@ void TerminalOutput::WorkOutLooks() {
     if (look.reverse) {
       color.attributes |= A_REVERSE;
     }
-    color.pair = 0;
-    if (colors_ == ColorKind::Sixteen) {
-      color.pair = static_cast<short>(1 + look.background * 16 + look.foreground);
-    } else if (colors_ == ColorKind::Eight) {
-      color.pair = static_cast<short>(1 + look.background * 8 + look.foreground);
-    }
+    color.pair = PairOf(index, look);
     color.blank = look.blank;
   }
   for (int code = 0; code < GlyphCount; ++code) {
@@ -175,7 +269,7 @@ void TerminalOutput::WorkOutLooks() {
 }
 
 cchar_t TerminalOutput::CursesCellOf(const Cell& cell) const {
-  const ColorOnTerminal& color = colorLooks_.at(ColorIndexOf(cell));
+  const ColorOnTerminal& color = colorLooks_.at(LookIndexOf(cell));
   std::array<wchar_t, 2> text = {L' ', L'\0'};
   attr_t attributes = color.attributes;
   if (!color.blank) {
@@ -184,7 +278,9 @@ cchar_t TerminalOutput::CursesCellOf(const Cell& cell) const {
     attributes |= glyph.attributes;
   }
   cchar_t result{};
-  setcchar(&result, text.data(), attributes, color.pair, nullptr);
+  int pair = color.pair;
+  // The pair goes in through the last argument, which holds pairs above 32767 too.
+  setcchar(&result, text.data(), attributes, 0, &pair);
   return result;
 }
 
@@ -259,6 +355,9 @@ void TerminalOutput::Draw(const Screen& shown, bool cursorVisible, bool tooSmall
   if (!showCursor) {
     curs_set(0);
   }
+  // A hidden cursor can stay where the last change left it: no move at the end of the frame.
+  const bool leaveCursor = !showCursor && canHideCursor_;
+  leaveok(stdscr, leaveCursor ? TRUE : FALSE);
   if (tooSmall) {
     PaintNotice();
     move(0, 0);
@@ -273,13 +372,21 @@ void TerminalOutput::Draw(const Screen& shown, bool cursorVisible, bool tooSmall
 }
 
 void TerminalOutput::LeaveFinalScreen(const Screen& finalScreen, bool alternateScreen) const {
-  if (alternateScreen) {
-    WriteAll(FinalScreenText(finalScreen, colors_, utf8_));
-  } else {
-    // The frame stayed on the one screen this terminal has: only put the cursor back on it.
-    const int column = std::clamp(finalScreen.cursorColumn, 1, ScreenColumns);
-    WriteAll("\x1b[0m\x1b[" + std::to_string(finalScreen.cursorRow) + ";" + std::to_string(column) + "H");
+  TerminalStrings strings;
+  strings.normal = TerminfoString("sgr0");
+  strings.bold = TerminfoString("bold");
+  strings.blink = TerminfoString("blink");
+  strings.reverse = TerminfoString("rev");
+  strings.foreground = [this](int color) { return TerminfoWithNumbers("setaf", SentColor(color)); };
+  strings.background = [this](int color) { return TerminfoWithNumbers("setab", SentColor(color)); };
+  strings.up = [](int count) { return MoveBy("cuu", "cuu1", count); };
+  strings.right = [](int count) { return MoveBy("cuf", "cuf1", count); };
+  // On a terminal with one screen the frame is still there: the rows go over it from the top.
+  if (!alternateScreen) {
+    strings.start = TerminfoWithNumbers("cup", 0, 0);
   }
+  strings.wrapsAtOnce = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  WriteAll(FinalScreenText(finalScreen, FinalScreenCodesFor(colors_, utf8_, strings)));
 }
 
 }  // namespace compat

@@ -8,6 +8,7 @@
 
 #include "console/screen.h"
 #include "terminal/screen_text.h"
+#include "terminal/terminal.h"
 
 // clang-format off
 #include <curses.h>
@@ -18,7 +19,7 @@ namespace compat {
 class TerminalOutput {
  public:
   // Sets up colour and works out every look, once curses has started on the terminal.
-  void SetUp(bool utf8);
+  void SetUp(bool utf8, Palette palette);
   [[nodiscard]] ColorKind Colors() const { return colors_; }
 
   // Draws `shown` (or, when the window is too small, the notice instead) and shows the cursor at
@@ -31,12 +32,11 @@ class TerminalOutput {
   void LeaveFinalScreen(const Screen& finalScreen, bool alternateScreen) const;
 
  private:
-  static constexpr int ColorCount = 32 * 8;  // foregrounds 0..31 by backgrounds 0..7
   static constexpr int GlyphCount = 256;
 
   struct ColorOnTerminal {
     attr_t attributes = A_NORMAL;
-    short pair = 0;
+    int pair = 0;
     bool blank = false;  // the text cannot be seen: a blank goes out in its place
   };
   struct GlyphOnTerminal {
@@ -44,7 +44,10 @@ class TerminalOutput {
     attr_t attributes = A_NORMAL;
   };
 
-  void SetUpColors();
+  [[nodiscard]] static ColorKind ChooseColors(Palette palette);
+  [[nodiscard]] int PairOf(int lookIndex, const CellLook& look) const;
+  void SetUpPairs();
+  [[nodiscard]] int SentColor(int color) const;
   void WorkOutLooks();
   void PaintCells(const Screen& shown);
   void PaintRun(const Screen& shown, int line, int start, int length);
@@ -53,9 +56,11 @@ class TerminalOutput {
 
   ColorKind colors_ = ColorKind::Monochrome;
   bool utf8_ = false;
+  bool canHideCursor_ = false;
+  int homeLook_ = -1;  // the look drawn with pair 0, if any
   std::optional<Screen> painted_;  // what the curses window holds, when it holds a whole frame
   // Worked out once: a frame hands curses a few hundred cells.
-  std::array<ColorOnTerminal, ColorCount> colorLooks_{};
+  std::array<ColorOnTerminal, LookCount> colorLooks_{};
   std::array<GlyphOnTerminal, GlyphCount> glyphLooks_{};
 };
 

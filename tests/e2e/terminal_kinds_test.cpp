@@ -1,6 +1,8 @@
-// The first screens in each kind of terminal people use: exact colours where the terminal has
-// 16, bright through bold where it has 8, attributes where it has none, line drawing and ASCII
-// where the locale is not UTF-8. Never blank, never a character the program did not mean.
+// The first screens in each kind of terminal people use: the PC's own colours where the terminal
+// takes colours by value or has the 256-colour table, its own 16 where it has no more (or the user
+// asks for them), bright through bold where it has 8, attributes where it has none or the user
+// wants none, line drawing and ASCII where the locale is not UTF-8. Never blank, never a
+// character the program did not mean.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,13 +13,14 @@
 namespace compat::e2e {
 namespace {
 
-enum class Colors { Sixteen, Eight, None };
+enum class Colors { Direct, Table256, Sixteen, Eight, None };
 
 struct TerminalKind {
   const char* name;
   const char* environment;
   Colors colors;
   bool utf8;
+  const char* arguments = "";
   friend std::ostream& operator<<(std::ostream& out, const TerminalKind& kind) { return out << kind.environment; }
 };
 
@@ -41,8 +44,27 @@ struct ColorLooks {
   Look blueOnWhite;
 };
 
+// Where a direct-colour terminal would take black (0) as its own palette's black, it gets the
+// nearest value it takes as a colour.
+constexpr int DirectBlack = DirectColor(0x000100);
+
 ColorLooks LooksIn(Colors colors) {
   switch (colors) {
+    case Colors::Direct: {
+      const int red = DirectColor(0xAA0000);
+      const int white = DirectColor(0xAAAAAA);
+      const int blue = DirectColor(0x0000AA);
+      const int yellow = DirectColor(0xFFFF55);
+      return {{red, white},
+              {blue, white, false, true},
+              {yellow, DirectBlack},
+              {yellow, DirectBlack, false, true},
+              {DirectColor(0xFFFFFF), DirectBlack},
+              {yellow, blue},
+              {blue, white}};
+    }
+    case Colors::Table256:
+      return {{124, 248}, {19, 248, false, true}, {227, 16}, {227, 16, false, true}, {231, 16}, {227, 19}, {19, 248}};
     case Colors::Sixteen:
       return {{1, 7}, {4, 7, false, true}, {11, 0}, {11, 0, false, true}, {15, 0}, {11, 4}, {4, 7}};
     case Colors::Eight:
@@ -102,7 +124,7 @@ class InTerminalKind : public ::testing::TestWithParam<TerminalKind> {};
 TEST_P(InTerminalKind, TheFirstScreensAreReadableInWhatTheTerminalCanDo) {
   const TerminalKind& kind = GetParam();
   const ColorLooks looks = LooksIn(kind.colors);
-  TmuxSession session(CompatCommand(kind.environment));
+  TmuxSession session(CompatCommand(kind.environment) + kind.arguments);
 
   ASSERT_TRUE(session.WaitForText(TitleShows));
   PaneCapture pane = session.Capture();
@@ -144,15 +166,26 @@ TEST_P(InTerminalKind, TheFirstScreensAreReadableInWhatTheTerminalCanDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     TerminalKinds, InTerminalKind,
-    ::testing::Values(TerminalKind{"Xterm256", "TERM=xterm-256color LANG=C.UTF-8", Colors::Sixteen, true},
-                      TerminalKind{"Tmux256", "TERM=tmux-256color LANG=C.UTF-8", Colors::Sixteen, true},
-                      TerminalKind{"Screen256", "TERM=screen-256color LANG=C.UTF-8", Colors::Sixteen, true},
-                      TerminalKind{"Xterm", "TERM=xterm LANG=C.UTF-8", Colors::Eight, true},
-                      TerminalKind{"Screen", "TERM=screen LANG=C.UTF-8", Colors::Eight, true},
-                      TerminalKind{"Linux", "TERM=linux LANG=C.UTF-8", Colors::Eight, true},
-                      TerminalKind{"Vt100", "TERM=vt100 LANG=C.UTF-8", Colors::None, true},
-                      TerminalKind{"Vt220", "TERM=vt220 LANG=C.UTF-8", Colors::None, true},
-                      TerminalKind{"LangC", "TERM=xterm-256color LANG=C", Colors::Sixteen, false}),
+    ::testing::Values(
+        TerminalKind{"Xterm256", "TERM=xterm-256color LANG=C.UTF-8", Colors::Table256, true},
+        TerminalKind{"Tmux256", "TERM=tmux-256color LANG=C.UTF-8", Colors::Table256, true},
+        TerminalKind{"Screen256", "TERM=screen-256color LANG=C.UTF-8", Colors::Table256, true},
+        TerminalKind{"TmuxDirect", "TERM=tmux-direct LANG=C.UTF-8", Colors::Direct, true},
+        TerminalKind{"XtermDirect", "TERM=xterm-direct LANG=C.UTF-8", Colors::Direct, true},
+        TerminalKind{"Xterm16", "TERM=xterm-16color LANG=C.UTF-8", Colors::Sixteen, true},
+        TerminalKind{"Xterm", "TERM=xterm LANG=C.UTF-8", Colors::Eight, true},
+        TerminalKind{"Screen", "TERM=screen LANG=C.UTF-8", Colors::Eight, true},
+        TerminalKind{"Linux", "TERM=linux LANG=C.UTF-8", Colors::Eight, true},
+        TerminalKind{"Vt100", "TERM=vt100 LANG=C.UTF-8", Colors::None, true},
+        TerminalKind{"Vt220", "TERM=vt220 LANG=C.UTF-8", Colors::None, true},
+        TerminalKind{"LangC", "TERM=xterm-256color LANG=C", Colors::Table256, false},
+        TerminalKind{"NoColor", "TERM=xterm-256color LANG=C.UTF-8 NO_COLOR=1", Colors::None, true},
+        TerminalKind{"NoColorEmpty", "TERM=xterm-256color LANG=C.UTF-8 NO_COLOR=", Colors::Table256, true},
+        TerminalKind{"PaletteTerminal256", "TERM=xterm-256color LANG=C.UTF-8", Colors::Sixteen, true,
+                     " --palette=terminal"},
+        TerminalKind{"PaletteTerminalDirect", "TERM=xterm-direct LANG=C.UTF-8", Colors::Eight, true,
+                     " --palette=terminal"},
+        TerminalKind{"PalettePc", "TERM=tmux-256color LANG=C.UTF-8", Colors::Table256, true, " --palette=pc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -119,7 +119,9 @@ void ApplySgr(PaneCell& pen, const std::vector<int>& codes) {
       (code == 38 ? pen.foreground : pen.background) = codes[index + 2];
       index += 2;
     } else if ((code == 38 || code == 48) && index + 4 < codes.size() && codes[index + 1] == 2) {
-      index += 4;  // direct colour: not used by the program
+      (code == 38 ? pen.foreground : pen.background) =
+          DirectColor(codes[index + 2] << 16 | codes[index + 3] << 8 | codes[index + 4]);
+      index += 4;
     }
   }
 }

@@ -14,7 +14,11 @@ namespace compat::e2e {
 
 using namespace std::chrono_literals;
 
-// One cell of a pane. Colours are ANSI numbers 0..15 (256-colour indexes above), -1 the default.
+// A colour given by value 0xRRGGBB, as PaneCell holds it: apart from every palette number.
+constexpr int DirectColor(int rgb) { return 0x1000000 | rgb; }
+
+// One cell of a pane. Colours are ANSI numbers 0..15 (256-colour indexes above, DirectColor
+// values beyond), -1 the default.
 struct PaneCell {
   std::string character = " ";  // UTF-8
   int foreground = -1;
