@@ -6,12 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "command_line.h"
 #include "console/console_device.h"
 
 namespace compat {
-
-// Which colours draw the 16 PC colours: the PC's own values, or the terminal's theme.
-enum class Palette { Pc, Terminal };
 
 class Terminal final : public ConsoleDevice {
  public:

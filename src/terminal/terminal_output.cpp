@@ -106,14 +106,33 @@ bool SameCells(const Cell* first, const Cell* second, int count) {
   return std::memcmp(first, second, static_cast<std::size_t>(count) * sizeof(Cell)) == 0;
 }
 
-// A string capability with its numbers filled in, or "" when the terminal has none.
+// Terminfo's delays ($<2>, $<5*/>) tell curses how long to pause; written as they stand they
+// would show as text.
+std::string WithoutDelays(std::string text) {
+  std::size_t at = text.find("$<");
+  while (at != std::string::npos) {
+    const std::size_t end = text.find('>', at);
+    if (end != std::string::npos && text.find_first_not_of("0123456789.*/", at + 2) == end) {
+      text.erase(at, end - at + 1);
+      at = text.find("$<", at);
+    } else {
+      at = text.find("$<", at + 2);
+    }
+  }
+  return text;
+}
+
+// A string capability as the program writes it itself, or "" when the terminal has none.
+std::string TerminfoToWrite(const char* name) { return WithoutDelays(TerminfoString(name)); }
+
+// The same with its numbers filled in.
 std::string TerminfoWithNumbers(const char* name, int first, int second = 0) {
   const std::string format = TerminfoString(name);
   if (format.empty()) {
     return "";
   }
   const char* text = tiparm(format.c_str(), first, second);
-  return text == nullptr ? "" : text;
+  return text == nullptr ? "" : WithoutDelays(text);
 }
 
 // A move by `count` with the terminal's move by a number, or else its move by one, repeated.
@@ -122,7 +141,7 @@ std::string MoveBy(const char* byNumber, const char* byOne, int count) {
     return moves;
   }
   std::string moves;
-  const std::string one = TerminfoString(byOne);
+  const std::string one = TerminfoToWrite(byOne);
   for (int step = 0; step < count; ++step) {
     moves += one;
   }
@@ -373,10 +392,10 @@ void TerminalOutput::Draw(const Screen& shown, bool cursorVisible, bool tooSmall
 
 void TerminalOutput::LeaveFinalScreen(const Screen& finalScreen, bool alternateScreen) const {
   TerminalStrings strings;
-  strings.normal = TerminfoString("sgr0");
-  strings.bold = TerminfoString("bold");
-  strings.blink = TerminfoString("blink");
-  strings.reverse = TerminfoString("rev");
+  strings.normal = TerminfoToWrite("sgr0");
+  strings.bold = TerminfoToWrite("bold");
+  strings.blink = TerminfoToWrite("blink");
+  strings.reverse = TerminfoToWrite("rev");
   strings.foreground = [this](int color) { return TerminfoWithNumbers("setaf", SentColor(color)); };
   strings.background = [this](int color) { return TerminfoWithNumbers("setab", SentColor(color)); };
   strings.up = [](int count) { return MoveBy("cuu", "cuu1", count); };

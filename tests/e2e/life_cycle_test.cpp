@@ -18,6 +18,18 @@
 namespace compat::e2e {
 namespace {
 
+// The first row (from 1) that ends in `line`, or 0.
+int StatusRow(const PaneCapture& pane, const std::string& line) {
+  for (int row = 1; row <= pane.RowCount(); ++row) {
+    std::string text = pane.Text(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.ends_with(line)) {
+      return row;
+    }
+  }
+  return 0;
+}
+
 // A shell in a pane, ready for a command line.
 class ShellPane {
  public:
@@ -34,15 +46,17 @@ class ShellPane {
   void StartCompat() const { Run("TERM=xterm-256color LANG=C.UTF-8 ./compat"); }
   [[nodiscard]] const TmuxSession& Session() const { return session_; }
 
-  // The row (from 1) of the exit status line in the whole history, once it shows; 0 on timeout.
+  // The row (from 1) of the exit status in the whole history, once it shows; 0 on timeout. It
+  // ends its row: after a hang-up the program writes nothing, and the shell goes on wherever
+  // the last frame left the cursor.
   [[nodiscard]] int WaitForStatusLine(const std::string& status) const {
     const std::string line = "rc=" + status;
-    if (!session_.WaitUntil([&line](const PaneCapture& pane) { return pane.FindRow(line) != 0; })) {
+    if (!session_.WaitUntil([&line](const PaneCapture& pane) { return StatusRow(pane, line) != 0; })) {
       return 0;
     }
     // stty -a comes right after it: wait for its last part too.
     EXPECT_TRUE(session_.WaitUntil([](const PaneCapture& pane) { return pane.Contains("min ="); }));
-    return session_.Capture(true).FindRow(line);
+    return StatusRow(session_.Capture(true), line);
   }
 
  private:
@@ -138,12 +152,12 @@ TEST_P(WholeRun, LeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
   EXPECT_TRUE(session.Cursor().visible);
 }
 
-// 16 colours with a screen of its own; 8 colours and no colour on the one screen they have.
+// 256 colours with a screen of its own; 8 colours and no colour on the one screen they have.
 INSTANTIATE_TEST_SUITE_P(LifeCycle, WholeRun,
                          ::testing::Values(WholeRunKind{"Xterm256",
                                                         "xterm-256color",
-                                                        {.foreground = 1, .background = 7},
-                                                        {.foreground = 11, .background = 4},
+                                                        {.foreground = 124, .background = 248},
+                                                        {.foreground = 227, .background = 19},
                                                         true},
                                            WholeRunKind{"Linux",
                                                         "linux",
@@ -248,11 +262,11 @@ TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
   const int row = pane.RowContaining(TitleShows);
   EXPECT_EQ(row, 12);
   EXPECT_EQ(pane.ColumnOf(row, TitleShows), 28) << pane.Text(row);
-  EXPECT_EQ(pane.At(row, 28).background, 7);
+  EXPECT_EQ(pane.At(row, 28).background, 248);
   // Blank cells may be left out of a capture; those reported beside and below must be black.
   for (const auto& [blankRow, blankColumn] : {std::pair{12, 90}, std::pair{28, 10}}) {
     const PaneCell& cell = pane.At(blankRow, blankColumn);
-    EXPECT_TRUE(cell.background == 0 || cell.background == -1) << blankRow << "," << blankColumn;
+    EXPECT_TRUE(cell.background == 16 || cell.background == -1) << blankRow << "," << blankColumn;
   }
 }
 

@@ -180,12 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalKind{"Vt220", "TERM=vt220 LANG=C.UTF-8", Colors::None, true},
         TerminalKind{"LangC", "TERM=xterm-256color LANG=C", Colors::Table256, false},
         TerminalKind{"NoColor", "TERM=xterm-256color LANG=C.UTF-8 NO_COLOR=1", Colors::None, true},
-        TerminalKind{"NoColorEmpty", "TERM=xterm-256color LANG=C.UTF-8 NO_COLOR=", Colors::Table256, true},
-        TerminalKind{"PaletteTerminal256", "TERM=xterm-256color LANG=C.UTF-8", Colors::Sixteen, true,
-                     " --palette=terminal"},
-        TerminalKind{"PaletteTerminalDirect", "TERM=xterm-direct LANG=C.UTF-8", Colors::Eight, true,
-                     " --palette=terminal"},
-        TerminalKind{"PalettePc", "TERM=tmux-256color LANG=C.UTF-8", Colors::Table256, true, " --palette=pc"}),
+        TerminalKind{"NoColorEmpty", "TERM=xterm-256color LANG=C.UTF-8 NO_COLOR=", Colors::Table256, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

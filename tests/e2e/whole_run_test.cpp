@@ -12,10 +12,10 @@
 namespace compat::e2e {
 namespace {
 
-// ANSI numbers of the PC colours on a 16-colour terminal.
-constexpr int AnsiBlue = 4;
-constexpr int AnsiWhite = 7;
-constexpr int AnsiYellow = 11;
+// The PC colours as xterm-256color shows them: entries of the fixed part of its colour table.
+constexpr int PcBlue = 19;
+constexpr int PcLightGrey = 248;
+constexpr int PcYellow = 227;
 
 class TwoRuns : public ::testing::Test {
  protected:
@@ -58,8 +58,8 @@ TEST_F(TwoRuns, NamesInterviewsReportAgainAndQuit) {
   TypeAndWait(" ", "QUESTION # 1 ");
   pane = session.Capture();
   EXPECT_EQ(pane.At(7, 1).character, "═");
-  EXPECT_EQ(pane.At(7, 80).foreground, AnsiYellow);
-  EXPECT_EQ(pane.At(7, 80).background, AnsiBlue);
+  EXPECT_EQ(pane.At(7, 80).foreground, PcYellow);
+  EXPECT_EQ(pane.At(7, 80).background, PcBlue);
   TypeAndWait(std::string(25, '1'), "That concludes your portion");
   TypeAndWait(" ", "INTERVIEW FOR JOHN DOE");
   TypeAndWait(" 5", "QUESTION # 2 ");
@@ -69,12 +69,12 @@ TEST_F(TwoRuns, NamesInterviewsReportAgainAndQuit) {
 
   pane = session.Capture();
   EXPECT_EQ(pane.Text(3), testing::RowOf(1, "SUBJECTS: JANE DOE and JOHN DOE"));
-  EXPECT_EQ(pane.At(3, 11).foreground, AnsiBlue);
-  EXPECT_EQ(pane.At(3, 11).background, AnsiWhite);
+  EXPECT_EQ(pane.At(3, 11).foreground, PcBlue);
+  EXPECT_EQ(pane.At(3, 11).background, PcLightGrey);
   EXPECT_EQ(pane.Text(5), testing::RowOf(1, "VARIANCE IN ANSWERS  =  25"));
   EXPECT_EQ(pane.Text(6), testing::RowOf(1, "COMPATIBILITY RATING =  75 %  ->FAIR"));
   EXPECT_TRUE(pane.At(6, 33).blink);
-  EXPECT_EQ(pane.At(6, 33).foreground, AnsiYellow);
+  EXPECT_EQ(pane.At(6, 33).foreground, PcYellow);
   EXPECT_FALSE(pane.At(6, 32).blink);
   EXPECT_EQ(pane.Text(12), testing::RowOf(1, "You may develop or have problems with loyalty."));
   EXPECT_EQ(pane.Text(14), testing::RowOf(1, "Is there a VCR in your bedroom?"));
