@@ -46,11 +46,11 @@ inline int LookIndexOf(const Cell& cell) { return cell.foreground * 8 + cell.bac
 
 // The terminal's own strings that the last frame is written with.
 struct FinalScreenCodes {
-  std::array<std::string, LookCount> looks;  // by LookIndexOf: from any look to this one
-  std::array<std::string, 256> glyphs;       // by code page 437 code
-  std::string normal;                        // back to the terminal's normal look
-  std::string start;                         // where the rows begin: "" where the cursor is
-  std::array<std::string, ScreenRows> up;    // up[n] moves the cursor n rows up
+  std::array<std::string, LookCount> looks;      // by LookIndexOf: from any look to this one
+  std::array<std::string, 256> glyphs;           // by code page 437 code
+  std::string normal;                            // back to the terminal's normal look
+  std::string start;                             // where the rows begin: "" where the cursor is
+  std::array<std::string, ScreenRows> up;        // up[n] moves the cursor n rows up
   std::array<std::string, ScreenColumns> right;  // right[n] moves it n columns right
   // The cursor wraps as soon as a row's last column is written, scrolling on the last row.
   bool wrapsAtOnce = false;

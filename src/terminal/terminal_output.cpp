@@ -376,7 +376,7 @@ void TerminalOutput::Draw(const Screen& shown, bool cursorVisible, bool tooSmall
   }
   // A hidden cursor can stay where the last change left it: no move at the end of the frame.
   const bool leaveCursor = !showCursor && canHideCursor_;
-  leaveok(stdscr, leaveCursor ? TRUE : FALSE);
+  leaveok(stdscr, leaveCursor);
   if (tooSmall) {
     PaintNotice();
     move(0, 0);

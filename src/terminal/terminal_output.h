@@ -57,7 +57,7 @@ class TerminalOutput {
   ColorKind colors_ = ColorKind::Monochrome;
   bool utf8_ = false;
   bool canHideCursor_ = false;
-  int homeLook_ = -1;  // the look drawn with pair 0, if any
+  int homeLook_ = -1;              // the look drawn with pair 0, if any
   std::optional<Screen> painted_;  // what the curses window holds, when it holds a whole frame
   // Worked out once: a frame hands curses a few hundred cells.
   std::array<ColorOnTerminal, LookCount> colorLooks_{};
