@@ -290,12 +290,20 @@ void TmuxSession::Resize(int width, int height) {
   static_cast<void>(Tmux({"resize-window", "-x", std::to_string(width), "-y", std::to_string(height)}));
 }
 
+void TmuxSession::RecordOutput(const std::string& path) const {
+  static_cast<void>(Tmux({"pipe-pane", "-O", "cat >> '" + path + "'"}));
+}
+
 PaneCapture TmuxSession::Capture(bool withHistory) const {
   std::vector<std::string> arguments = {"capture-pane", "-p", "-e"};
   if (withHistory) {
     arguments.insert(arguments.end(), {"-S", "-"});
   }
   return ParseCapture(Tmux(arguments), width_);
+}
+
+PaneCapture TmuxSession::CaptureWrittenBlanks() const {
+  return ParseCapture(Tmux({"capture-pane", "-p", "-e", "-N"}), width_);
 }
 
 PaneCursor TmuxSession::Cursor() const {

@@ -73,9 +73,14 @@ class TmuxSession {
   // Presses keys by tmux name: "Space", "Enter", "C-c", "Up", "F1", ...
   void Press(std::initializer_list<std::string> keys) const;
   void Resize(int width, int height);
+  // From now on, appends every byte the pane's program writes to the file at `path`.
+  void RecordOutput(const std::string& path) const;
 
   // The visible pane; with history, the scrollback above it too.
   [[nodiscard]] PaneCapture Capture(bool withHistory = false) const;
+  // The visible pane with the blanks at the end of each row as they are written, colours and all
+  // (those a row was cleared with stay out, as in Capture).
+  [[nodiscard]] PaneCapture CaptureWrittenBlanks() const;
   [[nodiscard]] PaneCursor Cursor() const;
   [[nodiscard]] bool AlternateScreen() const;
   // The process id of the pane's command.

@@ -1,0 +1,163 @@
+// What the program writes to the terminal, byte by byte: the first frame in one write with no
+// cursor shown or screen left before it, and the last frame left on terminals with one screen in
+// its colours and in the terminal's own codes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "compat_runs.h"
+#include "tmux_session.h"
+
+namespace compat::e2e {
+namespace {
+
+std::string TemporaryPath(const std::string& name) {
+  return "/tmp/compat-e2e-" + std::to_string(getpid()) + "-" + name;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The bytes of each write to the terminal in an strace log of write, openat, dup, dup2 and dup3
+// made with -xx (every byte as \xNN): writes to standard output while it was put elsewhere leave
+// no trace on the terminal and are left out.
+std::vector<std::string> WritesToTerminal(const std::string& log) {
+  std::vector<std::string> writes;
+  std::set<int> terminal = {0, 1, 2};
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t equals = line.rfind(" = ");
+    const int result = equals == std::string::npos ? -1 : std::atoi(line.c_str() + equals + 3);
+    if (line.starts_with("openat(") && result >= 0) {
+      terminal.erase(result);
+    } else if (line.starts_with("dup(") || line.starts_with("dup2(") || line.starts_with("dup3(")) {
+      const int from = std::atoi(line.c_str() + line.find('(') + 1);
+      if (result >= 0) {
+        terminal.contains(from) ? static_cast<void>(terminal.insert(result)) : static_cast<void>(terminal.erase(result));
+      }
+    } else if (line.starts_with("write(1, \"") && terminal.contains(1)) {
+      std::string bytes;
+      for (std::size_t at = line.find('"') + 1; at + 3 < line.size() && line.compare(at, 2, "\\x") == 0; at += 4) {
+        bytes += static_cast<char>(std::stoi(line.substr(at + 2, 2), nullptr, 16));
+      }
+      writes.push_back(bytes);
+    }
+  }
+  return writes;
+}
+
+bool ProgramGone(const TmuxSession& session) {
+  for (int tries = 0; tries < 500; ++tries) {
+    if (!ChildProcess(session.PanePid(), "compat").has_value()) {
+      return true;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+TEST(ScreenOutput, TheFirstFrameGoesOutInOneWriteWithNoCursorShownOrScreenLeftBeforeIt) {
+  const std::string log = TemporaryPath("start.trace");
+  TmuxSession session(std::string("env TERM=xterm-256color LANG=C.UTF-8 strace -qq -xx -s 100000 -e signal=none ") +
+                      "-e trace=write,openat,dup,dup2,dup3 -o " + log + " " + CompatBinary);
+  ASSERT_TRUE(session.WaitForText(TitleShows));
+  session.Press({"C-c"});
+  ASSERT_TRUE(session.WaitForExit().has_value());
+  const std::vector<std::string> writes = WritesToTerminal(FileText(log));
+  std::remove(log.c_str());
+  ASSERT_FALSE(writes.empty());
+  const std::string showCursor = "\x1b[?25h";
+  const std::string leaveScreen = "\x1b[?1049l";
+  bool framed = false;
+  for (const std::string& bytes : writes) {
+    if (bytes.find("Sexual Compatibility Test") != std::string::npos) {
+      // The whole title screen, from its top rows to its last words, at once.
+      EXPECT_NE(bytes.find("Written by"), std::string::npos);
+      EXPECT_NE(bytes.find("Warning! For Mature Adults Only!"), std::string::npos);
+      EXPECT_NE(bytes.find("Press <SPACE BAR> to begin."), std::string::npos);
+      framed = true;
+      break;
+    }
+    EXPECT_EQ(bytes.find(showCursor), std::string::npos) << "the cursor shows before the first frame";
+    EXPECT_EQ(bytes.find(leaveScreen), std::string::npos) << "the screen is left before the first frame";
+  }
+  EXPECT_TRUE(framed) << "no write holds the title";
+}
+
+// Types a whole run to the closing notice and the key that ends it, waiting for each screen.
+void RunToTheEnd(const TmuxSession& session) {
+  ASSERT_EQ(RunToReport(session), "");
+  session.Type(std::string(QuitKey));
+  ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return !pane.Contains(ReportShows); }));
+}
+
+class OneScreen : public ::testing::TestWithParam<const char*> {};
+
+// The frame stays where it is on a terminal with one screen: all 25 rows of the notice in their
+// colours once the program has ended, the bottom one too.
+TEST_P(OneScreen, LeavesEveryRowOfTheClosingNoticeInItsColours) {
+  TmuxSession session("env PS1='$ ' TERM=tmux-256color bash --norc --noprofile", 80, 25, CompatDirectory());
+  ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return pane.FindRow("$") != 0; }));
+  session.Type(std::string("clear; TERM=") + GetParam() + " LANG=C.UTF-8 ./compat; sleep 30");
+  session.Press({"Enter"});
+  RunToTheEnd(session);
+  std::this_thread::sleep_for(100ms);
+  const PaneCapture notice = session.Capture();
+  session.Type("x");
+  ASSERT_TRUE(ProgramGone(session));
+  std::this_thread::sleep_for(100ms);
+  const PaneCapture left = session.CaptureWrittenBlanks();
+  constexpr int Blue = 4;
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(left.Text(row), notice.Text(row)) << "row " << row;
+    // The very last cell stays as it is where writing it would scroll the screen (ansi).
+    const int columns = row == 25 ? 79 : 80;
+    for (int column = 1; column <= columns; ++column) {
+      EXPECT_EQ(left.At(row, column).background, Blue) << "row " << row << " column " << column;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenOutput, OneScreen, ::testing::Values("linux", "ansi"));
+
+// A VT52 knows no ANSI codes: everything the program writes, to its very end, is in the
+// terminal's own codes.
+TEST(ScreenOutput, ATerminalOfOtherCodesGetsOnlyItsOwnCodesToTheEnd) {
+  const std::string record = TemporaryPath("vt52.out");
+  // A moment for the recording to begin before the program writes anything.
+  TmuxSession session("sleep 1; exec env TERM=vt52 LANG=C " + CompatBinary);
+  session.RecordOutput(record);
+  std::this_thread::sleep_for(1500ms);
+  // tmux does not draw VT52 codes: type each step blind, a moment apart.
+  for (const RunStep& step : StepsToReport) {
+    session.Type(std::string(step.typed));
+    std::this_thread::sleep_for(150ms);
+  }
+  for (const char* key : {"q", "x"}) {
+    session.Type(key);
+    std::this_thread::sleep_for(150ms);
+  }
+  ASSERT_EQ(session.WaitForExit(), 0);
+  const std::string output = FileText(record);
+  std::remove(record.c_str());
+  ASSERT_NE(output.find("Thank you for taking"), std::string::npos) << "no closing notice";
+  const std::size_t notice = output.find("Thank you for taking");
+  EXPECT_EQ(output.find("\x1b["), std::string::npos)
+      << "an ANSI code at byte " << output.find("\x1b[") << " of " << output.size() << ", the notice at " << notice;
+}
+
+}  // namespace
+}  // namespace compat::e2e
