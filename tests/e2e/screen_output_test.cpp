@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -45,8 +45,10 @@ std::vector<std::string> WritesToTerminal(const std::string& log) {
       terminal.erase(result);
     } else if (line.starts_with("dup(") || line.starts_with("dup2(") || line.starts_with("dup3(")) {
       const int from = std::atoi(line.c_str() + line.find('(') + 1);
-      if (result >= 0) {
-        terminal.contains(from) ? static_cast<void>(terminal.insert(result)) : static_cast<void>(terminal.erase(result));
+      if (result >= 0 && terminal.contains(from)) {
+        terminal.insert(result);
+      } else if (result >= 0) {
+        terminal.erase(result);
       }
     } else if (line.starts_with("write(1, \"") && terminal.contains(1)) {
       std::string bytes;
