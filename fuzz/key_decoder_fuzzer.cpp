@@ -1,8 +1,11 @@
-// Any bytes from a terminal, cut into reads anywhere and with pauses anywhere, decode only into
-// key texts the console knows: a printable character, Enter, Backspace, Tab, Esc, or character 0
-// with a scan code. A pause of the Esc delay leaves nothing held.
+// Any bytes from a terminal, in UTF-8, Latin-1 or EUC-JP (chosen by the first byte), cut into
+// reads anywhere and with pauses anywhere, decode only into key texts the console knows: a
+// printable character, Enter, Backspace, Tab, Esc, a control code 1 to 26, or character 0 with a
+// scan code. A pause of the Esc delay leaves nothing held.
+#include <array>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include "fuzz_input.h"
 #include "terminal/key_decoder.h"
@@ -12,14 +15,17 @@ namespace {
 bool IsKeyText(const std::string& key) {
   static const std::set<int> scanCodes = [] {
     std::set<int> codes = {15};
-    for (int code = 59; code <= 163; ++code) {
-      codes.insert(code);
+    // Alt with the letters: the rows Q to P, A to L, Z to M.
+    for (const auto& [first, last] : {std::pair{16, 25}, std::pair{30, 38}, std::pair{44, 50}, std::pair{59, 163}}) {
+      for (int code = first; code <= last; ++code) {
+        codes.insert(code);
+      }
     }
     return codes;
   }();
   if (key.size() == 1) {
     const auto byte = static_cast<unsigned char>(key.front());
-    return byte >= ' ' ? byte != 0x7f : (byte == '\r' || byte == '\b' || byte == '\t' || byte == 0x1b);
+    return byte >= ' ' ? byte != 0x7f : (byte >= 1 && byte <= 27 && byte != '\n');
   }
   return key.size() == 2 && key.front() == '\0' && scanCodes.contains(static_cast<unsigned char>(key.back()));
 }
@@ -28,7 +34,11 @@ bool IsKeyText(const std::string& key) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   compat::fuzzing::FuzzInput input(data, size);
-  compat::KeyDecoder decoder;
+  if (input.Empty()) {
+    return 0;
+  }
+  static constexpr std::array<const char*, 3> Charsets = {"UTF-8", "ISO-8859-1", "EUC-JP"};
+  compat::KeyDecoder decoder(Charsets.at(input.Byte() % Charsets.size()));
   while (!input.Empty()) {
     const std::uint8_t step = input.Byte();
     if (step < 0x20) {

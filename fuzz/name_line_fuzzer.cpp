@@ -1,5 +1,5 @@
 // Any typed line either asks for a redo or gives an item taken from the line; an accepted name is
-// always 2 to 25 characters in capitals with a blank that has more of the name after it.
+// always 2 to 25 characters in capitals with a blank, and not a single blank at its end only.
 #include <cstdlib>
 #include <string>
 
@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto length = static_cast<int>(name.size());
   const std::size_t blank = name.find(' ');
   if (length < compat::MinNameLength || length > compat::MaxNameLength || blank == std::string::npos ||
-      name.find_first_not_of(' ', blank) == std::string::npos ||
-      name.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) {
+      blank + 1 == name.size() || name.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) {
     std::abort();
   }
   return 0;

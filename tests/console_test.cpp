@@ -173,7 +173,9 @@ TEST(Console, ReadLineEchoesEditsAndEndsAtEnter) {
   c.console.SetColor(pc::Yellow, pc::Blue);
   c.console.Locate(11, 5);
   c.device.TypeText("Janx");
-  c.device.Type({std::string(BackspaceKey), "e", "\x1b", ExtendedKey(75), "\t", " ", "D", std::string(EnterKey)});
+  // Esc, Left, Tab, Ctrl-A and Alt-X enter nothing.
+  c.device.Type({std::string(BackspaceKey), "e", "\x1b", ExtendedKey(75), "\t", "\x01", ExtendedKey(45), " ", "D",
+                 std::string(EnterKey)});
   EXPECT_EQ(c.console.ReadLine(), "Jane D");
   EXPECT_EQ(RowText(c.screen(), 11), RowOf(5, "Jane D"));
   EXPECT_EQ(c.screen().At(11, 5), (Cell{'J', pc::Yellow, pc::Blue}));
@@ -203,12 +205,17 @@ TEST(Console, ReadLineBackspacesAcrossARowBoundary) {
   EXPECT_EQ(c.screen().cursorRow, 12);
 }
 
-TEST(Console, ReadLineTakesAt255CharactersAndBeepsAtMore) {
-  ScriptedConsole c;
-  c.device.TypeText(std::string(260, 'n'));
-  c.device.Type({std::string(EnterKey)});
-  EXPECT_EQ(c.console.ReadLine(), std::string(255, 'n'));
-  EXPECT_EQ(c.device.beeps, 5);
+// Keys typed one at a time beep once each past the limit; a paste that runs past it, read with no
+// wait in between, beeps once.
+TEST(Console, ReadLineTakesAt255CharactersAndBeepsAtMoreOnceAWait) {
+  for (const bool typedSlowly : {true, false}) {
+    ScriptedConsole c;
+    c.device.typesSlowly = typedSlowly;
+    c.device.TypeText(std::string(260, 'n'));
+    c.device.Type({std::string(EnterKey)});
+    EXPECT_EQ(c.console.ReadLine(), std::string(255, 'n'));
+    EXPECT_EQ(c.device.beeps, typedSlowly ? 5 : 1) << "typed slowly: " << typedSlowly;
+  }
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ Keys TakeAll(KeyDecoder& decoder) {
   return keys;
 }
 
-// The keys from `bytes` arriving in one read, and then nothing for the Esc delay.
-Keys KeysOf(std::string_view bytes) {
-  KeyDecoder decoder;
+// The keys from `bytes` in `charset` arriving in one read, and then nothing for the Esc delay.
+Keys KeysOf(std::string_view bytes, const char* charset = "UTF-8") {
+  KeyDecoder decoder(charset);
   decoder.Feed(bytes);
   decoder.Idle(KeyDecoder::EscDelayMs);
   return TakeAll(decoder);
@@ -39,7 +39,8 @@ const std::vector<DecodeCase>& DecodeCases() {
       {"Enter as CR or LF", "\r\n", {"\r", "\r"}},
       {"Backspace as DEL or BS", "\x7f\b", {"\b", "\b"}},
       {"Tab", "\t", {"\t"}},
-      {"other control bytes dropped", std::string("\x01\x02\x1f\x00", 4) + "x", {"x"}},
+      {"Ctrl with a letter is its control code", "\x01\x02\x0b\x18\x1a", {"\x01", "\x02", "\x0b", "\x18", "\x1a"}},
+      {"other control bytes dropped", std::string("\x1c\x1d\x1f\x00", 4) + "x", {"x"}},
       {"Esc alone", "\x1b", {"\x1b"}},
       {"Esc twice", "\x1b\x1b", {"\x1b", "\x1b"}},
       {"Esc before an arrow", "\x1b\x1b[A", {"\x1b", Scan(72)}},
@@ -75,9 +76,13 @@ const std::vector<DecodeCase>& DecodeCases() {
       {"keys around an unknown sequence", "a\x1b[?25hb", {"a", "b"}},
       {"a sequence broken off by a control byte", "\x1b[1\ra", {"\r", "a"}},
       {"an overlong sequence swallowed to its final byte", "\x1b[" + std::string(40, '1') + "Ab", {"b"}},
-      {"Alt with a character has no key",
-       "\x1bx\x1b"
-       "1y",
+      {"Alt with a letter, either case, is its scan code",
+       "\x1bx\x1bX\x1b"
+       "a\x1bq\x1bm\x1bz",
+       {Scan(45), Scan(45), Scan(30), Scan(16), Scan(50), Scan(44)}},
+      {"Alt with a character other than a letter has no key",
+       "\x1b"
+       "1\x1b;y",
        {"y"}},
       {"code page 437 letters", "\xc3\xa9\xc3\xbc\xc3\x87", {"\x82", "\x81", "\x80"}},
       {"box drawing and no-break space", "\xe2\x95\x90\xc2\xa0", {"\xcd", "\xff"}},
@@ -96,6 +101,24 @@ const std::vector<DecodeCase>& DecodeCases() {
        "b",
        {"a", "b"}},
       {"an unfinished sequence at the end is dropped", "a\x1b[1;", {"a"}},
+      {"a title string up to BEL is skipped whole", "\x1b]0;evil title\x07Jo", {"J", "o"}},
+      {"strings up to ST are skipped whole",
+       "\x1b]8;;x\x1b\\a\x1bPq#0;2\x1b\\b\x1b_apc\x1b\\c\x1b^pm\x07"
+       "d\x1bXsos\x1b\\e",
+       {"a", "b", "c", "d", "e"}},
+      {"an Esc inside a string ends it and starts a key", "\x1b]0;title\x1b[A", {Scan(72)}},
+      {"a long string leaves nothing of itself", "\x1b]" + std::string(5000, 'x') + "\x07y", {"y"}},
+      {"8-bit controls as UTF-8 characters",
+       "\xc2\x9d"
+       "0;t\xc2\x9c"
+       "a\xc2\x9b"
+       "A\xc2\x8fP\xc2\x90q\xc2\x9c\xc2\x85"
+       "b",
+       {"a", Scan(72), Scan(59), "b"}},
+      {"a lone byte 0x9B is no control in UTF-8",
+       "\x9b"
+       "A",
+       {"A"}},
   };
   return cases;
 }
@@ -104,6 +127,35 @@ TEST(KeyDecoder, DecodesEachKindOfInput) {
   for (const DecodeCase& c : DecodeCases()) {
     EXPECT_EQ(KeysOf(c.bytes), c.keys) << c.name;
   }
+}
+
+// The keyboard's bytes in a single-byte character set: the same keys, letters as code page 437.
+TEST(KeyDecoder, DecodesByTheCharacterSetItIsGiven) {
+  const std::vector<DecodeCase> cases = {
+      {"Latin-1 letters", "Jos\xe9 \xfc\xc7\xff", {"J", "o", "s", "\x82", " ", "\x81", "\x80", "\x98"}},
+      {"Latin-1 letters code page 437 lacks", "\xc3\xa9x", {"x"}},
+      {"8-bit controls in Latin-1",
+       "\x9d"
+       "0;evil\x07"
+       "a\x9b"
+       "A\x8fP\x90q\x9c"
+       "b\x9f"
+       "apc\x1b\\c",
+       {"a", Scan(72), Scan(59), "b", "c"}},
+      {"keys with Esc", "\x1b[A\x1bx\r", {Scan(72), Scan(45), "\r"}},
+  };
+  for (const DecodeCase& c : cases) {
+    EXPECT_EQ(KeysOf(c.bytes, "ISO-8859-1"), c.keys) << c.name;
+  }
+  // A character set of more than one byte a character, cut between reads.
+  KeyDecoder decoder("EUC-JP");
+  decoder.Feed("a\xa1");
+  EXPECT_TRUE(decoder.Holding());
+  decoder.Feed(
+      "\xf2"
+      "b");
+  EXPECT_EQ(TakeAll(decoder), (Keys{"a", "\x9c", "b"}));
+  EXPECT_FALSE(decoder.Holding());
 }
 
 TEST(KeyDecoder, EscIsAKeyOnlyAfterTheEscDelay) {
@@ -116,6 +168,35 @@ TEST(KeyDecoder, EscIsAKeyOnlyAfterTheEscDelay) {
   decoder.Idle(KeyDecoder::EscDelayMs);
   EXPECT_EQ(TakeAll(decoder), Keys{"\x1b"});
   EXPECT_FALSE(decoder.Holding());
+}
+
+// Alt with O, P or X sends what also begins a longer sequence: only a pause tells them apart.
+TEST(KeyDecoder, AltWithALetterThatBeginsASequenceIsAKeyAfterTheEscDelay) {
+  const std::vector<std::pair<std::string, Keys>> cases = {
+      {"\x1bO", {Scan(24)}}, {"\x1bP", {Scan(25)}}, {"\x1bX", {Scan(45)}}, {"\x1b[", {}}, {"\x1b]", {}}};
+  for (const auto& [bytes, keys] : cases) {
+    KeyDecoder decoder;
+    decoder.Feed(bytes);
+    EXPECT_FALSE(decoder.HasKey()) << bytes;
+    decoder.Idle(KeyDecoder::EscDelayMs);
+    EXPECT_EQ(TakeAll(decoder), keys) << bytes;
+    EXPECT_FALSE(decoder.Holding()) << bytes;
+  }
+}
+
+TEST(KeyDecoder, AStringSplitAcrossReadsIsSkippedWholeAndAPauseEndsIt) {
+  KeyDecoder decoder;
+  for (const char* part : {"\x1b]0;ev", "il ti", "tle\x1b", "\\ab"}) {
+    decoder.Feed(part);
+  }
+  EXPECT_EQ(TakeAll(decoder), (Keys{"a", "b"}));
+  // A string never ended (a paste cut short) stops swallowing keys once the input pauses.
+  decoder.Feed("\x1b]0;cut short");
+  EXPECT_TRUE(decoder.Holding());
+  decoder.Idle(KeyDecoder::EscDelayMs);
+  EXPECT_FALSE(decoder.Holding());
+  decoder.Feed("cd");
+  EXPECT_EQ(TakeAll(decoder), (Keys{"c", "d"}));
 }
 
 TEST(KeyDecoder, SequencesAndCharactersSplitAcrossReadsStillDecode) {

@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"\"Jane Doe\",", Outcome::RedoFromStart, ""}, NameCase{"\"\"", Outcome::Refused, ""},
         NameCase{"Jane \"Doe\"", Outcome::Accepted, "JANE \"DOE\""},
         NameCase{"Jane \"Doe, J\"", Outcome::RedoFromStart, ""}, NameCase{"\"Jane \"", Outcome::Refused, ""},
-        NameCase{"\"Jane  \"", Outcome::Refused, ""},
+        NameCase{"\"Jane  \"", Outcome::Accepted, "JANE  "}, NameCase{"\"  \"", Outcome::Accepted, "  "},
+        NameCase{"\" Jane\"", Outcome::Accepted, " JANE"},
         NameCase{"jos\x82 p\x82rez", Outcome::Accepted, "JOS\x82 P\x82REZ"},
         NameCase{"\x84\x82\x81\x94\x87\x91\x86\x88\x89\x8a\x8b\x8c \xa0\xa1\xa2\xa3\xa4\x8d\x93\x95\x96\x97\x98\x81",
                  Outcome::Accepted,
@@ -269,16 +270,19 @@ TEST(EnterName, KeepsAskingUntilANameIsAccepted) {
   EXPECT_EQ(RowText(c.screen(), 13), RowOf(1, ""));
 }
 
-TEST(NameHasSpace, KeepsANameOnlyWhenABlankHasMoreOfTheNameAfterIt) {
-  constexpr std::array<std::pair<std::string_view, std::string_view>, 8> Cases = {{
-      {"JANE  ", ""},
+// Any blank keeps a name; a blank in the last position counts only when another blank is in it.
+TEST(NameHasSpace, KeepsANameWithABlankUnlessItsOnlyBlankIsTheLastCharacter) {
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 10> Cases = {{
+      {"JANE  ", "JANE  "},
+      {"  ", "  "},
       {"JANE  DOE", "JANE  DOE"},
       {"JANE DOE", "JANE DOE"},
+      {"JANE DOE ", "JANE DOE "},
+      {" J", " J"},
       {"JANEDOE", ""},
       {"", ""},
       {"JANE ", ""},
       {" ", ""},
-      {" J", " J"},
   }};
   for (const auto& [name, kept] : Cases) {
     std::string text(name);

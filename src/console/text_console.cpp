@@ -112,9 +112,12 @@ std::string TextConsole::WaitKey() {
 
 std::string TextConsole::ReadLine() {
   std::string line;
+  // One beep for the keys read between two waits: a long paste past the limit beeps once.
+  bool beeped = false;
   for (;;) {
     if (!device_.KeyWaiting()) {
       ShowIfChanged(true);
+      beeped = false;
     }
     const std::string key = device_.ReadKey(true);
     if (key == EnterKey) {
@@ -129,8 +132,9 @@ std::string TextConsole::ReadLine() {
       if (static_cast<int>(line.size()) < MaxLineLength) {
         line += key;
         PutCharacter(key.front());
-      } else {
+      } else if (!beeped) {
         device_.Beep();
+        beeped = true;
       }
     }
   }

@@ -79,10 +79,9 @@ std::optional<std::string> ParseNameItem(std::string_view line) {
 }
 
 void NameHasSpace(std::string& name) {
-  // Blanks at the end close a single word; only a blank with more of the name after it separates
-  // a first and a last name.
+  // Any blank will do, but one word with a single blank after it (typed in quotes) is still one word.
   const std::size_t blank = name.find(' ');
-  if (blank == std::string::npos || name.find_first_not_of(' ', blank) == std::string::npos) {
+  if (blank == std::string::npos || blank + 1 == name.size()) {
     name.clear();
   }
 }

@@ -28,7 +28,7 @@ std::string ReadNameItem(TextConsole& console);
 // more than one item (a comma outside quotes, or characters after the closing quote).
 std::optional<std::string> ParseNameItem(std::string_view line);
 
-// Empties `name` unless a blank in it is followed by another character.
+// Empties `name` unless it holds a blank; a name whose only blank is its last character is emptied.
 void NameHasSpace(std::string& name);
 
 // The item in capitals when it passes the length and blank checks; otherwise empty.

@@ -1,6 +1,8 @@
 #include "terminal/key_decoder.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -11,9 +13,57 @@ namespace compat {
 
 namespace {
 
-constexpr char Esc = '\x1b';
+constexpr char32_t Esc = 0x1B;
+constexpr char32_t Bell = 0x07;
+constexpr char32_t StringTerminatorFinal = '\\';  // ESC \ ends a control string
 // A sequence that runs longer than this without its final byte is garbage, not a key.
 constexpr std::size_t LongestSequence = 32;
+// Bytes decoded at a time, as iconv's UTF-32 output.
+constexpr std::size_t DecodeChunk = 1024;
+
+// What follows Esc to begin a control string: device control, start of string, operating system
+// command, privacy message, application program command.
+constexpr std::u32string_view StringIntroducers = U"PX]^_";
+
+// The 8-bit controls that begin a sequence or a string, or end one, stand for Esc and the
+// character 0x40 below them (0x9B is ESC [); other 8-bit controls mean nothing here.
+bool IsEightBitIntroducer(char32_t character) {
+  constexpr std::u32string_view Introducers = U"\u008f\u0090\u0098\u009b\u009c\u009d\u009e\u009f";
+  return Introducers.find(character) != std::u32string_view::npos;
+}
+bool IsEightBitControl(char32_t character) { return character >= 0x80 && character <= 0x9F; }
+
+// The PC scan codes of Alt with the letters a to z.
+constexpr std::array<int, 26> AltLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+bool IsLetter(char32_t character) {
+  return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
+}
+
+int AltScanCodeOf(char32_t letter) {
+  const char32_t lower = letter >= 'a' ? letter : letter - 'A' + 'a';
+  return AltLetterScanCodes.at(lower - 'a');
+}
+
+// Ctrl with a letter sends its control code; of those, Enter, Tab and Backspace are keys of
+// their own, and a line feed (Ctrl-J, or a pasted line end) counts as Enter.
+std::string ControlKeyOf(char32_t code) {
+  switch (code) {
+    case '\r':
+    case '\n':
+      return "\r";
+    case '\b':
+    case 0x7F:
+      return "\b";
+    default:
+      break;
+  }
+  if (code >= 1 && code <= 26) {
+    return std::string(1, static_cast<char>(code));
+  }
+  return "";  // NUL and Ctrl with \ ] ^ _: no key
+}
 
 // Keys without a character, with their PC scan codes plain and with Shift, Ctrl or Alt held.
 struct ExtendedKey {
@@ -64,7 +114,7 @@ constexpr std::array<TildeKey, 20> TildeKeys = {{
 }};
 
 // Keys whose sequence ends in a letter: `ESC [ A`, `ESC O P` and their modified forms.
-std::optional<std::size_t> LetterKey(char final) {
+std::optional<std::size_t> LetterKey(char32_t final) {
   switch (final) {
     case 'A':
       return Up;
@@ -95,16 +145,19 @@ std::optional<std::size_t> LetterKey(char final) {
 constexpr std::string_view KeypadFinals = "pqrstuvwxyjklmnoX";
 constexpr std::string_view KeypadCharacters = "0123456789*+,-./=";
 
-bool IsParameter(char byte) { return byte >= 0x30 && byte <= 0x3F; }
-bool IsIntermediate(char byte) { return byte >= 0x20 && byte <= 0x2F; }
-bool IsFinal(char byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool IsParameter(char32_t character) { return character >= 0x30 && character <= 0x3F; }
+bool IsIntermediate(char32_t character) { return character >= 0x20 && character <= 0x2F; }
+bool IsFinal(char32_t character) { return character >= 0x40 && character <= 0x7E; }
 
 // The numbers of a parameter string such as "1;5"; an empty field reads as -1.
-std::vector<int> Numbers(std::string_view parameters) {
+std::vector<int> Numbers(std::u32string_view parameters) {
   std::vector<int> numbers;
   for (;;) {
     const std::size_t end = parameters.find(';');
-    const std::string_view field = parameters.substr(0, end);
+    // Parameters are ASCII, so each character is its byte.
+    std::string field(parameters.substr(0, end).size(), ' ');
+    std::transform(parameters.begin(), parameters.begin() + static_cast<std::ptrdiff_t>(field.size()), field.begin(),
+                   [](char32_t character) { return static_cast<char>(character); });
     int number = -1;
     if (!field.empty()) {
       const auto [rest, error] = std::from_chars(field.data(), field.data() + field.size(), number);
@@ -137,45 +190,20 @@ int ScanCodeOf(std::size_t key, int modifier) {
   return codes.plain;
 }
 
-// The length of a UTF-8 sequence from its first byte, with the range its second byte must lie in
-// (which rules out overlong forms, surrogates and code points past U+10FFFF); 0 for a byte that
-// cannot start one.
-struct Utf8Start {
-  std::size_t length;
-  unsigned char low;
-  unsigned char high;
-};
-
-Utf8Start Utf8StartOf(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    return {2, 0x80, 0xBF};
-  }
-  if (lead == 0xE0) {
-    return {3, 0xA0, 0xBF};
-  }
-  if (lead == 0xED) {
-    return {3, 0x80, 0x9F};
-  }
-  if (lead >= 0xE1 && lead <= 0xEF) {
-    return {3, 0x80, 0xBF};
-  }
-  if (lead == 0xF0) {
-    return {4, 0x90, 0xBF};
-  }
-  if (lead >= 0xF1 && lead <= 0xF3) {
-    return {4, 0x80, 0xBF};
-  }
-  if (lead == 0xF4) {
-    return {4, 0x80, 0x8F};
-  }
-  return {0, 0, 0};
-}
-
 }  // namespace
 
+KeyDecoder::KeyDecoder(const std::string& charset) : charset_(iconv_open("UTF-32LE", charset.c_str())) {}
+
+KeyDecoder::~KeyDecoder() {
+  if (charset_ != reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    iconv_close(charset_);
+  }
+}
+
 void KeyDecoder::Feed(std::string_view bytes) {
-  held_ += bytes;
-  std::string_view rest = held_;
+  undecoded_ += bytes;
+  DecodeCharacters();
+  std::u32string_view rest = held_;
   while (!rest.empty()) {
     const std::size_t used = DecodeFront(rest);
     if (used == 0) {
@@ -186,15 +214,66 @@ void KeyDecoder::Feed(std::string_view bytes) {
   held_.erase(0, held_.size() - rest.size());
 }
 
+void KeyDecoder::DecodeCharacters() {
+  if (charset_ == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    for (const char byte : undecoded_) {
+      if (static_cast<unsigned char>(byte) < 0x80) {
+        Hold(static_cast<unsigned char>(byte));
+      }
+    }
+    undecoded_.clear();
+    return;
+  }
+  std::array<char, DecodeChunk> decoded{};
+  while (!undecoded_.empty()) {
+    char* input = undecoded_.data();
+    std::size_t inputLeft = undecoded_.size();
+    char* output = decoded.data();
+    std::size_t outputLeft = decoded.size();
+    const std::size_t result = iconv(charset_, &input, &inputLeft, &output, &outputLeft);
+    const int error = errno;
+    for (std::size_t at = 0; at + 4 <= decoded.size() - outputLeft; at += 4) {
+      const auto byte = [&decoded, at](std::size_t index) {
+        return static_cast<char32_t>(static_cast<unsigned char>(decoded.at(at + index)));
+      };
+      Hold(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
+    }
+    undecoded_.erase(0, undecoded_.size() - inputLeft);
+    if (result != static_cast<std::size_t>(-1) || error == EINVAL) {
+      return;  // all decoded, or the rest is the start of a character still to come
+    }
+    if (error == EILSEQ) {
+      undecoded_.erase(0, 1);  // not a character of this set: drop the byte and go on after it
+    }
+  }
+}
+
+void KeyDecoder::Hold(char32_t character) {
+  if (IsEightBitIntroducer(character)) {
+    held_ += Esc;
+    held_ += character - 0x40;
+  } else if (!IsEightBitControl(character)) {
+    held_ += character;
+  }
+}
+
 void KeyDecoder::Idle(int milliseconds) {
   if (milliseconds < EscDelayMs) {
     return;
   }
-  if (held_ == std::string_view(&Esc, 1)) {
-    Emit(std::string(1, Esc));
+  if (held_.size() == 1 && held_.front() == Esc) {
+    EmitCharacter(Esc);
+  } else if (held_.size() == 2 && held_.front() == Esc && IsLetter(held_.back())) {
+    // Alt with O, P or X, held as the start of a longer sequence until now.
+    EmitScanCode(AltScanCodeOf(held_.back()));
   }
   held_.clear();
+  undecoded_.clear();
+  if (charset_ != reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    iconv(charset_, nullptr, nullptr, nullptr, nullptr);
+  }
   skipping_ = false;
+  inString_ = false;
 }
 
 std::string KeyDecoder::TakeKey() {
@@ -206,63 +285,85 @@ std::string KeyDecoder::TakeKey() {
   return key;
 }
 
-std::size_t KeyDecoder::DecodeFront(std::string_view bytes) {
-  const auto byte = static_cast<unsigned char>(bytes.front());
+std::size_t KeyDecoder::DecodeFront(std::u32string_view characters) {
+  const char32_t character = characters.front();
+  if (inString_) {
+    return SkipString(characters);
+  }
   if (skipping_) {
-    if (IsParameter(bytes.front()) || IsIntermediate(bytes.front())) {
+    if (IsParameter(character) || IsIntermediate(character)) {
       return 1;
     }
     skipping_ = false;
-    if (IsFinal(bytes.front())) {
+    if (IsFinal(character)) {
       return 1;
     }
   }
-  if (byte == Esc) {
-    return DecodeEscape(bytes);
+  if (character == Esc) {
+    return DecodeEscape(characters);
   }
-  if (byte >= 0x80) {
-    return DecodeUtf8(bytes);
-  }
-  switch (byte) {
-    case '\r':
-    case '\n':
-      Emit("\r");
-      break;
-    case '\b':
-    case 0x7F:
-      Emit("\b");
-      break;
-    case '\t':
-      Emit("\t");
-      break;
-    default:
-      if (byte >= ' ') {
-        Emit(std::string(1, static_cast<char>(byte)));
-      }
+  if (character >= ' ' && character != 0x7F) {
+    EmitCharacter(character);
+  } else if (std::string key = ControlKeyOf(character); !key.empty()) {
+    Emit(std::move(key));
   }
   return 1;
 }
 
-std::size_t KeyDecoder::DecodeEscape(std::string_view bytes) {
-  if (bytes.size() < 2) {
-    return 0;
+std::size_t KeyDecoder::SkipString(std::u32string_view characters) {
+  const std::size_t end = characters.find_first_of(U"\u0007\u001b");
+  if (end == std::u32string_view::npos) {
+    return characters.size();
   }
-  const char introducer = bytes[1];
-  if (introducer != '[' && introducer != 'O') {
-    if (IsParameter(introducer) || IsIntermediate(introducer) || IsFinal(introducer)) {
-      // Alt with a character: no key of its own here.
-      return 2;
-    }
-    // Esc, then another key (Esc again, a control key or a UTF-8 character) right behind it.
-    Emit(std::string(1, Esc));
+  if (end > 0) {
+    return end;  // the string's text goes; what ends it is looked at next
+  }
+  if (characters.front() == Bell) {
+    inString_ = false;
     return 1;
   }
-  if (introducer == '[' && bytes.size() >= 3 && bytes[2] == '[') {
+  if (characters.size() < 2) {
+    return 0;  // Esc last: ST, or the start of what comes after the string
+  }
+  inString_ = false;
+  // An Esc that does not make ST ends the string and begins a key of its own.
+  return characters[1] == StringTerminatorFinal ? 2 : DecodeEscape(characters);
+}
+
+std::size_t KeyDecoder::DecodeEscape(std::u32string_view characters) {
+  if (characters.size() < 2) {
+    return 0;
+  }
+  const char32_t introducer = characters[1];
+  if (StringIntroducers.find(introducer) != std::u32string_view::npos) {
+    if (characters.size() < 3) {
+      return 0;  // Alt with P or X until more comes before the Esc delay
+    }
+    if (characters[2] != Esc || !IsLetter(introducer)) {
+      inString_ = true;
+      return 2;
+    }
+    // An Esc straight after would end the string at once: this was Alt with P or X.
+  }
+  if (introducer != '[' && introducer != 'O') {
+    if (IsLetter(introducer)) {
+      EmitScanCode(AltScanCodeOf(introducer));
+      return 2;
+    }
+    if (IsParameter(introducer) || IsIntermediate(introducer) || IsFinal(introducer)) {
+      // Alt with a character other than a letter: no key of its own here.
+      return 2;
+    }
+    // Esc, then another key (Esc again, a control key or a character) right behind it.
+    EmitCharacter(Esc);
+    return 1;
+  }
+  if (introducer == '[' && characters.size() >= 3 && characters[2] == '[') {
     // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
-    if (bytes.size() < 4) {
+    if (characters.size() < 4) {
       return 0;
     }
-    const char final = bytes[3];
+    const char32_t final = characters[3];
     if (!IsFinal(final)) {
       return 3;
     }
@@ -272,30 +373,30 @@ std::size_t KeyDecoder::DecodeEscape(std::string_view bytes) {
     return 4;
   }
   std::size_t end = 2;
-  while (end < bytes.size() && (IsParameter(bytes[end]) || IsIntermediate(bytes[end]))) {
+  while (end < characters.size() && (IsParameter(characters[end]) || IsIntermediate(characters[end]))) {
     ++end;
   }
   if (end - 2 > LongestSequence) {
     skipping_ = true;
     return end;
   }
-  if (end == bytes.size()) {
+  if (end == characters.size()) {
     return 0;
   }
-  if (!IsFinal(bytes[end])) {
-    // Broken off by a byte that belongs to no sequence: drop what came before it.
+  if (!IsFinal(characters[end])) {
+    // Broken off by a character that belongs to no sequence: drop what came before it.
     return end;
   }
-  const std::string_view parameters = bytes.substr(2, end - 2);
+  const std::u32string_view parameters = characters.substr(2, end - 2);
   if (introducer == '[') {
-    DecodeControlSequence(parameters, bytes[end]);
+    DecodeControlSequence(parameters, characters[end]);
   } else {
-    DecodeSingleShift(parameters, bytes[end]);
+    DecodeSingleShift(parameters, characters[end]);
   }
   return end + 1;
 }
 
-void KeyDecoder::DecodeControlSequence(std::string_view parameters, char final) {
+void KeyDecoder::DecodeControlSequence(std::u32string_view parameters, char32_t final) {
   const std::vector<int> numbers = Numbers(parameters);
   if (numbers.empty() || numbers.size() > 2) {
     return;  // private forms (ESC [ ? ...), intermediates, reports: not keys
@@ -320,7 +421,7 @@ void KeyDecoder::DecodeControlSequence(std::string_view parameters, char final) 
   }
 }
 
-void KeyDecoder::DecodeSingleShift(std::string_view parameters, char final) {
+void KeyDecoder::DecodeSingleShift(std::u32string_view parameters, char32_t final) {
   const std::vector<int> numbers = Numbers(parameters);
   if (numbers.size() > 2) {
     return;
@@ -330,38 +431,17 @@ void KeyDecoder::DecodeSingleShift(std::string_view parameters, char final) {
     Emit("\r");  // keypad Enter
   } else if (const auto key = LetterKey(final)) {
     EmitScanCode(ScanCodeOf(*key, modifier));
-  } else if (const std::size_t index = KeypadFinals.find(final); index != std::string_view::npos) {
+  } else if (const std::size_t index = KeypadFinals.find(static_cast<char>(final)); index != std::string_view::npos) {
     Emit(std::string(1, KeypadCharacters.at(index)));
   }
-}
-
-std::size_t KeyDecoder::DecodeUtf8(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes.front());
-  const Utf8Start start = Utf8StartOf(lead);
-  if (start.length == 0) {
-    return 1;
-  }
-  char32_t character = lead & (0xFF >> (start.length + 1));
-  for (std::size_t index = 1; index < start.length; ++index) {
-    if (index >= bytes.size()) {
-      return 0;
-    }
-    const auto next = static_cast<unsigned char>(bytes[index]);
-    const unsigned char low = index == 1 ? start.low : 0x80;
-    const unsigned char high = index == 1 ? start.high : 0xBF;
-    if (next < low || next > high) {
-      return index;
-    }
-    character = (character << 6) | (next & 0x3F);
-  }
-  EmitCharacter(character);
-  return start.length;
 }
 
 void KeyDecoder::EmitScanCode(int scanCode) { Emit(std::string{'\0', static_cast<char>(scanCode)}); }
 
 void KeyDecoder::EmitCharacter(char32_t character) {
-  if (const auto code = CodeOfTyped(character)) {
+  if (character < 0x80) {
+    Emit(std::string(1, static_cast<char>(character)));
+  } else if (const auto code = CodeOfTyped(character)) {
     Emit(std::string(1, static_cast<char>(*code)));
   }
 }

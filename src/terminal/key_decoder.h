@@ -1,8 +1,11 @@
 // Turns the bytes a terminal sends for typed keys into the console's key texts: one code page 437
-// character, or character 0 and a PC scan code for keys without one. Pure: the caller feeds the
-// bytes read and tells how long no byte has arrived, so that a lone Esc can be told from the start
-// of an escape sequence.
+// character, a control code 1 to 26 for Ctrl with a letter, or character 0 and a PC scan code for
+// keys without a character. The bytes are characters of a given character set (the locale's),
+// decoded through iconv. Touches nothing else: the caller feeds the bytes read and tells how long
+// no byte has arrived, so that a lone Esc can be told from the start of an escape sequence.
 #pragma once
+
+#include <iconv.h>
 
 #include <deque>
 #include <string>
@@ -15,6 +18,14 @@ class KeyDecoder {
   // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
   static constexpr int EscDelayMs = 25;
 
+  // `charset` as iconv names it ("UTF-8", "ISO-8859-1"); one it does not know decodes ASCII only.
+  explicit KeyDecoder(const std::string& charset = "UTF-8");
+  KeyDecoder(const KeyDecoder&) = delete;
+  KeyDecoder& operator=(const KeyDecoder&) = delete;
+  KeyDecoder(KeyDecoder&&) = delete;
+  KeyDecoder& operator=(KeyDecoder&&) = delete;
+  ~KeyDecoder();
+
   void Feed(std::string_view bytes);
   // No byte has arrived for `milliseconds`: a lone Esc held that long becomes the Esc key, and an
   // unfinished sequence is dropped.
@@ -24,24 +35,31 @@ class KeyDecoder {
   // The oldest decoded key; "" when there is none.
   std::string TakeKey();
   void DropKeys() { keys_.clear(); }
-  // True while bytes are held that may still become a key.
-  [[nodiscard]] bool Holding() const { return !held_.empty() || skipping_; }
+  // True while bytes are held that may still become a key, or a string is being skipped.
+  [[nodiscard]] bool Holding() const { return !undecoded_.empty() || !held_.empty() || skipping_ || inString_; }
 
  private:
-  // Each decodes what `bytes` starts with and returns how many bytes that took, or 0 when the
-  // bytes end before it can tell.
-  std::size_t DecodeFront(std::string_view bytes);
-  std::size_t DecodeEscape(std::string_view bytes);
-  std::size_t DecodeUtf8(std::string_view bytes);
-  void DecodeControlSequence(std::string_view parameters, char final);
-  void DecodeSingleShift(std::string_view parameters, char final);
+  // Turns the undecoded bytes into characters, up to a character cut off at the end.
+  void DecodeCharacters();
+  void Hold(char32_t character);
+  // Each decodes what `characters` starts with and returns how many characters that took, or 0
+  // when they end before it can tell.
+  std::size_t DecodeFront(std::u32string_view characters);
+  std::size_t DecodeEscape(std::u32string_view characters);
+  std::size_t SkipString(std::u32string_view characters);
+  void DecodeControlSequence(std::u32string_view parameters, char32_t final);
+  void DecodeSingleShift(std::u32string_view parameters, char32_t final);
   void Emit(std::string key) { keys_.push_back(std::move(key)); }
   void EmitScanCode(int scanCode);
   void EmitCharacter(char32_t character);
 
-  std::string held_;
-  // Inside a sequence too long to be a key: its bytes are dropped up to its final byte.
+  iconv_t charset_;
+  std::string undecoded_;  // the start of a character whose other bytes have not arrived
+  std::u32string held_;
+  // Inside a sequence too long to be a key: its characters are dropped up to its final one.
   bool skipping_ = false;
+  // Inside a control string (a title, a device control string, ...): dropped up to BEL or ST.
+  bool inString_ = false;
   std::deque<std::string> keys_;
 };
 

@@ -1,0 +1,136 @@
+// What typing does in a real terminal: bytes decoded by the locale's character set, strings a
+// paste may carry skipped whole, Ctrl and Alt with a letter as keys of their own.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "compat_runs.h"
+#include "tmux_session.h"
+
+namespace compat::e2e {
+namespace {
+
+constexpr const char* Utf8Locale = "TERM=xterm-256color LANG=C.UTF-8";
+constexpr const char* Latin1Locale = "TERM=xterm-256color LANG=en_US.ISO-8859-1";
+
+// The pane at the female partner's name prompt.
+void ToNamePrompt(const TmuxSession& session) {
+  ASSERT_TRUE(session.WaitForText(TitleShows));
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForText(InstructionsShows));
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForText("of FEMALE"));
+}
+
+// Row 11 as the name typed there must show it, from column 5.
+std::string NameRow(std::string_view name) {
+  std::string row(4, ' ');
+  row += name;
+  row.resize(80, ' ');
+  return row;
+}
+
+struct TypedName {
+  const char* name;
+  const char* environment;
+  std::string bytes;   // typed at the prompt, Enter included
+  std::string stored;  // as the interview's first screen shows it
+  friend std::ostream& operator<<(std::ostream& out, const TypedName& typed) { return out << typed.name; }
+};
+
+class NameTyped : public ::testing::TestWithParam<TypedName> {};
+
+// Code page 437 130 (e acute) shows as its stand-in e where the locale has no UTF-8.
+TEST_P(NameTyped, EntersTheNameInTheLocalesCharacterSet) {
+  const TypedName& typed = GetParam();
+  TmuxSession session(CompatCommand(typed.environment));
+  ToNamePrompt(session);
+  session.SendBytes(typed.bytes);
+  ASSERT_TRUE(session.WaitForText("of MALE")) << "the name was refused";
+  session.Type("john doe\r");
+  EXPECT_TRUE(session.WaitForText("INTERVIEW FOR " + typed.stored)) << session.Capture().Text(12);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedKeys, NameTyped,
+                         ::testing::Values(TypedName{"Utf8", Utf8Locale, "Jos\xc3\xa9 Doe\r", "JOS\xc3\xa9 DOE"},
+                                           TypedName{"Latin1", Latin1Locale, "Jos\xe9 Doe\r", "JOSe DOE"},
+                                           TypedName{"Latin1TwoAccents", Latin1Locale,
+                                                     "Ren\xe9"
+                                                     "e Dupr\xe9\r",
+                                                     "RENeE DUPRe"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PastedString {
+  const char* name;
+  const char* environment;
+  std::string bytes;
+  friend std::ostream& operator<<(std::ostream& out, const PastedString& pasted) { return out << pasted.name; }
+};
+
+class StringPasted : public ::testing::TestWithParam<PastedString> {};
+
+TEST_P(StringPasted, LeavesNothingOfItselfInTheName) {
+  const PastedString& pasted = GetParam();
+  TmuxSession session(CompatCommand(pasted.environment));
+  ToNamePrompt(session);
+  session.SendBytes("Jane" + pasted.bytes + " Doe");
+  ASSERT_TRUE(session.WaitForText("Doe"));
+  EXPECT_EQ(session.Capture().Text(11), NameRow("Jane Doe"));
+  session.SendBytes("\r");
+  ASSERT_TRUE(session.WaitForText("of MALE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedKeys, StringPasted,
+                         ::testing::Values(PastedString{"TitleToBel", Utf8Locale, "\x1b]0;evil title\x07"},
+                                           PastedString{"DeviceControlToSt", Utf8Locale, "\x1bPq#0;2;0;0;0\x1b\\"},
+                                           PastedString{"ApplicationToSt", Utf8Locale, "\x1b_payload\x1b\\"},
+                                           PastedString{"PrivacyToBel", Utf8Locale, "\x1b^payload\x07"},
+                                           PastedString{"EightBitTitleInUtf8", Utf8Locale,
+                                                        "\xc2\x9d"
+                                                        "0;evil\xc2\x9c"},
+                                           PastedString{"EightBitTitleInLatin1", Latin1Locale,
+                                                        "\x9d"
+                                                        "0;evil\x9c"},
+                                           PastedString{"EightBitSequenceInLatin1", Latin1Locale,
+                                                        "\x9b"
+                                                        "31m"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ModifiedKey {
+  const char* name;
+  const char* key;  // by tmux name
+  friend std::ostream& operator<<(std::ostream& out, const ModifiedKey& key) { return out << key.name; }
+};
+
+class KeyWithModifier : public ::testing::TestWithParam<ModifiedKey> {};
+
+// Name entry takes no such key; the closing notice takes it as any key.
+TEST_P(KeyWithModifier, EntersNothingInANameAndEndsTheClosingNotice) {
+  TmuxSession session(CompatCommand(Utf8Locale));
+  ToNamePrompt(session);
+  session.Type("jane");
+  session.Press({GetParam().key});
+  // As a person types: Alt with P begins what could be a longer string but for the pause after it.
+  std::this_thread::sleep_for(100ms);
+  session.Type(" doe");
+  ASSERT_TRUE(session.WaitForText("jane doe"));
+  EXPECT_EQ(session.Capture().Text(11), NameRow("jane doe"));
+  session.Type("\rjohn doe\r");
+  for (std::size_t step = 4; step < StepsToReport.size(); ++step) {
+    ASSERT_TRUE(session.WaitForText(StepsToReport.at(step).shows));
+    session.Type(std::string(StepsToReport.at(step).typed));
+  }
+  ASSERT_TRUE(session.WaitForText(ReportShows));
+  session.Type(std::string(QuitKey));
+  ASSERT_TRUE(session.WaitForText("Press any key"));
+  session.Press({GetParam().key});
+  EXPECT_EQ(session.WaitForExit(), 0) << "the notice did not take the key";
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedKeys, KeyWithModifier,
+                         ::testing::Values(ModifiedKey{"CtrlA", "C-a"}, ModifiedKey{"CtrlX", "C-x"},
+                                           ModifiedKey{"AltX", "M-x"}, ModifiedKey{"AltShiftP", "M-P"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace compat::e2e
