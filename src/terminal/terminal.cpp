@@ -88,11 +88,12 @@ bool Terminal::State::Start(std::string& problem, Palette palette) {
   tcgetattr(STDIN_FILENO, &startModes);
   KeepModesForCrash(startModes);
   signals.emplace();
-  input.emplace(signals->WaitMask());
   std::setlocale(LC_ALL, "");
   // Numbers are printed with a point whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const char* charset = nl_langinfo(CODESET);
+  input.emplace(signals->WaitMask(), charset);
+  const bool utf8 = std::strcmp(charset, "UTF-8") == 0;
   // The window's size from the terminal, not from LINES and COLUMNS left in the environment.
   use_tioctl(TRUE);
   screen = newterm(nullptr, stdout, stdin);

@@ -19,7 +19,9 @@ enum class InputResult {
 
 class TerminalInput {
  public:
-  explicit TerminalInput(const sigset_t& waitMask) : waitMask_(waitMask), lastByte_(Clock::now()) {}
+  // Typed bytes are characters of `charset`, the locale's.
+  TerminalInput(const sigset_t& waitMask, const std::string& charset)
+      : waitMask_(waitMask), decoder_(charset), lastByte_(Clock::now()) {}
 
   // Waits for input (or only looks, without `wait`) and feeds what arrives to the decoder.
   InputResult Collect(bool wait);

@@ -1,7 +1,10 @@
 // What typing does in a real terminal: bytes decoded by the locale's character set, strings a
 // paste may carry skipped whole, Ctrl and Alt with a letter as keys of their own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "compat_runs.h"
@@ -10,8 +13,32 @@
 namespace compat::e2e {
 namespace {
 
-constexpr const char* Utf8Locale = "TERM=xterm-256color LANG=C.UTF-8";
-constexpr const char* Latin1Locale = "TERM=xterm-256color LANG=en_US.ISO-8859-1";
+enum class Locale { Utf8, Latin1 };
+
+// A Latin-1 locale of the tests' own, built once into the build tree: the machine need not have
+// one. Tests running at once may each build it; the first to finish puts it in place.
+std::string Latin1LocaleDirectory() {
+  const std::string directory = CompatDirectory() + "/test-locales";
+  if (access((directory + "/en_US.ISO-8859-1/LC_CTYPE").c_str(), R_OK) == 0) {
+    return directory;
+  }
+  std::string work = directory + ".XXXXXX";
+  if (mkdtemp(work.data()) == nullptr) {
+    return directory;
+  }
+  const std::string build = "localedef -i en_US -f ISO-8859-1 " + work + "/en_US.ISO-8859-1";
+  if (std::system(build.c_str()) != 0 || rename(work.c_str(), directory.c_str()) != 0) {
+    std::filesystem::remove_all(work);
+  }
+  return directory;
+}
+
+std::string CommandIn(Locale locale) {
+  if (locale == Locale::Utf8) {
+    return CompatCommand("TERM=xterm-256color LANG=C.UTF-8");
+  }
+  return CompatCommand("TERM=xterm-256color LOCPATH=" + Latin1LocaleDirectory() + " LANG=en_US.ISO-8859-1");
+}
 
 // The pane at the female partner's name prompt.
 void ToNamePrompt(const TmuxSession& session) {
@@ -32,7 +59,7 @@ std::string NameRow(std::string_view name) {
 
 struct TypedName {
   const char* name;
-  const char* environment;
+  Locale locale;
   std::string bytes;   // typed at the prompt, Enter included
   std::string stored;  // as the interview's first screen shows it
   friend std::ostream& operator<<(std::ostream& out, const TypedName& typed) { return out << typed.name; }
@@ -43,7 +70,7 @@ class NameTyped : public ::testing::TestWithParam<TypedName> {};
 // Code page 437 130 (e acute) shows as its stand-in e where the locale has no UTF-8.
 TEST_P(NameTyped, EntersTheNameInTheLocalesCharacterSet) {
   const TypedName& typed = GetParam();
-  TmuxSession session(CompatCommand(typed.environment));
+  TmuxSession session(CommandIn(typed.locale));
   ToNamePrompt(session);
   session.SendBytes(typed.bytes);
   ASSERT_TRUE(session.WaitForText("of MALE")) << "the name was refused";
@@ -52,9 +79,9 @@ TEST_P(NameTyped, EntersTheNameInTheLocalesCharacterSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedKeys, NameTyped,
-                         ::testing::Values(TypedName{"Utf8", Utf8Locale, "Jos\xc3\xa9 Doe\r", "JOS\xc3\xa9 DOE"},
-                                           TypedName{"Latin1", Latin1Locale, "Jos\xe9 Doe\r", "JOSe DOE"},
-                                           TypedName{"Latin1TwoAccents", Latin1Locale,
+                         ::testing::Values(TypedName{"Utf8", Locale::Utf8, "Jos\xc3\xa9 Doe\r", "JOS\xc3\xa9 DOE"},
+                                           TypedName{"Latin1", Locale::Latin1, "Jos\xe9 Doe\r", "JOSe DOE"},
+                                           TypedName{"Latin1TwoAccents", Locale::Latin1,
                                                      "Ren\xe9"
                                                      "e Dupr\xe9\r",
                                                      "RENeE DUPRe"}),
@@ -62,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(TypedKeys, NameTyped,
 
 struct PastedString {
   const char* name;
-  const char* environment;
+  Locale locale;
   std::string bytes;
   friend std::ostream& operator<<(std::ostream& out, const PastedString& pasted) { return out << pasted.name; }
 };
@@ -71,7 +98,7 @@ class StringPasted : public ::testing::TestWithParam<PastedString> {};
 
 TEST_P(StringPasted, LeavesNothingOfItselfInTheName) {
   const PastedString& pasted = GetParam();
-  TmuxSession session(CompatCommand(pasted.environment));
+  TmuxSession session(CommandIn(pasted.locale));
   ToNamePrompt(session);
   session.SendBytes("Jane" + pasted.bytes + " Doe");
   ASSERT_TRUE(session.WaitForText("Doe"));
@@ -81,17 +108,17 @@ TEST_P(StringPasted, LeavesNothingOfItselfInTheName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedKeys, StringPasted,
-                         ::testing::Values(PastedString{"TitleToBel", Utf8Locale, "\x1b]0;evil title\x07"},
-                                           PastedString{"DeviceControlToSt", Utf8Locale, "\x1bPq#0;2;0;0;0\x1b\\"},
-                                           PastedString{"ApplicationToSt", Utf8Locale, "\x1b_payload\x1b\\"},
-                                           PastedString{"PrivacyToBel", Utf8Locale, "\x1b^payload\x07"},
-                                           PastedString{"EightBitTitleInUtf8", Utf8Locale,
+                         ::testing::Values(PastedString{"TitleToBel", Locale::Utf8, "\x1b]0;evil title\x07"},
+                                           PastedString{"DeviceControlToSt", Locale::Utf8, "\x1bPq#0;2;0;0;0\x1b\\"},
+                                           PastedString{"ApplicationToSt", Locale::Utf8, "\x1b_payload\x1b\\"},
+                                           PastedString{"PrivacyToBel", Locale::Utf8, "\x1b^payload\x07"},
+                                           PastedString{"EightBitTitleInUtf8", Locale::Utf8,
                                                         "\xc2\x9d"
                                                         "0;evil\xc2\x9c"},
-                                           PastedString{"EightBitTitleInLatin1", Latin1Locale,
+                                           PastedString{"EightBitTitleInLatin1", Locale::Latin1,
                                                         "\x9d"
                                                         "0;evil\x9c"},
-                                           PastedString{"EightBitSequenceInLatin1", Latin1Locale,
+                                           PastedString{"EightBitSequenceInLatin1", Locale::Latin1,
                                                         "\x9b"
                                                         "31m"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -106,7 +133,7 @@ class KeyWithModifier : public ::testing::TestWithParam<ModifiedKey> {};
 
 // Name entry takes no such key; the closing notice takes it as any key.
 TEST_P(KeyWithModifier, EntersNothingInANameAndEndsTheClosingNotice) {
-  TmuxSession session(CompatCommand(Utf8Locale));
+  TmuxSession session(CommandIn(Locale::Utf8));
   ToNamePrompt(session);
   session.Type("jane");
   session.Press({GetParam().key});
