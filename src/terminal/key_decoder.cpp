@@ -60,7 +60,7 @@ std::string ControlKeyOf(char32_t code) {
       break;
   }
   if (code >= 1 && code <= 26) {
-    return std::string(1, static_cast<char>(code));
+    return {static_cast<char>(code)};
   }
   return "";  // NUL and Ctrl with \ ] ^ _: no key
 }
@@ -251,7 +251,7 @@ void KeyDecoder::DecodeCharacters() {
 void KeyDecoder::Hold(char32_t character) {
   if (IsEightBitIntroducer(character)) {
     held_ += Esc;
-    held_ += character - 0x40;
+    held_ += static_cast<char32_t>(character - 0x40);
   } else if (!IsEightBitControl(character)) {
     held_ += character;
   }

@@ -6,10 +6,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_input.h"
@@ -57,6 +60,27 @@ void LeaveAndResumeUnseen() {
   clearok(curscr, TRUE);
 }
 
+// A count of rows or columns from the environment (LINES, COLUMNS), or 0 when it holds none.
+int SizeFromEnvironment(const char* variable) {
+  const char* value = std::getenv(variable);
+  if (value == nullptr) {
+    return 0;
+  }
+  const std::string_view text(value);
+  int count = 0;
+  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  return error == std::errc{} && rest == text.data() + text.size() && count > 0 ? count : 0;
+}
+
+// The window's rows or columns as the terminal reports them; a terminal that reports 0 (a
+// serial line, some remote sessions) is taken at the environment's word, then at terminfo's.
+int SizeOrFallback(int reported, int fromEnvironment, const char* capability) {
+  if (reported > 0) {
+    return reported;
+  }
+  return fromEnvironment > 0 ? fromEnvironment : TerminfoNumber(capability);
+}
+
 }  // namespace
 
 struct Terminal::State {
@@ -71,6 +95,9 @@ struct Terminal::State {
   bool tooSmall = false;  // the window is below 80x25 and shows the notice instead
   bool released = false;  // curses no longer drives the terminal: handed back, or gone
   bool gone = false;
+  // LINES and COLUMNS as the program found them (curses rewrites them), for a size of 0.
+  int environmentRows = 0;
+  int environmentColumns = 0;
 
   bool Start(std::string& problem, Palette palette);
   void Release();
@@ -94,7 +121,10 @@ bool Terminal::State::Start(std::string& problem, Palette palette) {
   const char* charset = nl_langinfo(CODESET);
   input.emplace(signals->WaitMask(), charset);
   const bool utf8 = std::strcmp(charset, "UTF-8") == 0;
-  // The window's size from the terminal, not from LINES and COLUMNS left in the environment.
+  // The window's size from the terminal, not from LINES and COLUMNS left in the environment
+  // (unless the terminal reports none: UpdateSize).
+  environmentRows = SizeFromEnvironment("LINES");
+  environmentColumns = SizeFromEnvironment("COLUMNS");
   use_tioctl(TRUE);
   screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
@@ -196,8 +226,13 @@ void Terminal::State::Resume() {
 
 void Terminal::State::UpdateSize() {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resize_term(size.ws_row, size.ws_col);
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
+    size = winsize{};
+  }
+  const int rows = SizeOrFallback(size.ws_row, environmentRows, "lines");
+  const int columns = SizeOrFallback(size.ws_col, environmentColumns, "cols");
+  if (rows > 0 && columns > 0) {
+    resize_term(rows, columns);
   }
   output.ForgetPainted();
   tooSmall = LINES < ScreenRows || COLS < ScreenColumns;

@@ -11,5 +11,7 @@ std::string UsabilityProblem();
 
 // A string capability of the current terminal ("cup", "smcup", ...), or "" when it has none.
 std::string TerminfoString(const char* name);
+// A number capability of the current terminal ("lines", "cols"), or 0 when it has none.
+int TerminfoNumber(const char* name);
 
 }  // namespace compat

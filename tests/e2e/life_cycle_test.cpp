@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -282,25 +285,43 @@ TEST(LifeCycle, WaitingForAKeyUsesNoProcessorTime) {
 // What a refusal to start looks like: one line on standard error, status 2, nothing else.
 struct Refusal {
   const char* name;
-  const char* commandLine;
-  const char* problem;
+  std::string commandLine;
+  std::string problem;
   friend std::ostream& operator<<(std::ostream& out, const Refusal& refusal) { return out << refusal.name; }
 };
 
 class RefusesToStart : public ::testing::TestWithParam<Refusal> {};
 
-TEST_P(RefusesToStart, WithOneLineAndStatusTwoLeavingTheTerminalAlone) {
-  const ShellPane shell;
-  shell.Run(GetParam().commandLine);
+// The command line run in `shell` ends with status 2 and one line on the terminal, however long
+// it wraps, with nothing in it that changes the terminal's colours.
+void ExpectRefusal(const ShellPane& shell, std::string_view problem) {
   const int statusRow = shell.WaitForStatusLine("2");
   ASSERT_NE(statusRow, 0) << "no rc=2";
   const PaneCapture history = shell.Session().Capture(true);
-  const std::string message = history.Text(statusRow - 1);
+  int firstRow = statusRow - 1;
+  while (firstRow > 1 && !history.Text(firstRow - 1).starts_with("$ ")) {
+    --firstRow;
+  }
+  std::string message;
+  for (int row = firstRow; row < statusRow; ++row) {
+    const std::string text = history.Text(row);
+    EXPECT_TRUE(row + 1 == statusRow || text.back() != ' ') << "more than one line: " << text;
+    message += row + 1 == statusRow ? text.substr(0, text.find_last_not_of(' ') + 1) : text;
+    for (int column = 1; column <= 80; ++column) {
+      EXPECT_TRUE(SameLook(history.At(row, column), PaneCell{})) << "colours changed at " << row << "," << column;
+    }
+  }
   EXPECT_TRUE(message.starts_with("compat: ")) << message;
-  EXPECT_NE(message.find(GetParam().problem), std::string::npos) << message;
-  EXPECT_TRUE(history.Text(statusRow - 2).starts_with("$ ")) << "more than one line";
+  EXPECT_NE(message.find(problem), std::string::npos) << message;
+  EXPECT_LE(message.size(), 120U) << message;
   ExpectUsableModes(history, statusRow);
   EXPECT_FALSE(shell.Session().AlternateScreen());
+}
+
+TEST_P(RefusesToStart, WithOneLineAndStatusTwoLeavingTheTerminalAlone) {
+  const ShellPane shell;
+  shell.Run(GetParam().commandLine);
+  ExpectRefusal(shell, GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -308,8 +329,96 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"TermUnset", "env -u TERM ./compat", "TERM is not set"},
                       Refusal{"TermDumb", "TERM=dumb ./compat", "cannot place the cursor"},
                       Refusal{"TermUnknown", "TERM=no-such-terminal ./compat", "not known to terminfo"},
+                      Refusal{"TermWithEscapes", "TERM=$'xterm\\e[31m\\a' ./compat",
+                              "the terminal type xterm\\e[31m\\a (TERM) is not known to terminfo"},
+                      Refusal{"TermVeryLong", "TERM=$(printf %05000d 7) ./compat",
+                              "the terminal type " + std::string(32, '0') + "... (TERM) is not known"},
                       Refusal{"InputRedirected", "TERM=xterm ./compat </dev/null", "standard input is not"},
                       Refusal{"OutputRedirected", "TERM=xterm ./compat >/dev/null", "standard output is not"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A second terminal, as another window's would be: the program must not take it for its own.
+class OtherTerminal {
+ public:
+  OtherTerminal() : controller_(posix_openpt(O_RDWR | O_NOCTTY)) {
+    if (controller_ >= 0 && grantpt(controller_) == 0 && unlockpt(controller_) == 0) {
+      name_ = ptsname(controller_);
+      device_ = open(name_.c_str(), O_RDWR | O_NOCTTY);
+    }
+  }
+  OtherTerminal(const OtherTerminal&) = delete;
+  OtherTerminal& operator=(const OtherTerminal&) = delete;
+  OtherTerminal(OtherTerminal&&) = delete;
+  OtherTerminal& operator=(OtherTerminal&&) = delete;
+  ~OtherTerminal() {
+    close(device_);
+    close(controller_);
+  }
+  [[nodiscard]] const std::string& Name() const { return name_; }
+  [[nodiscard]] std::optional<termios> Modes() const {
+    termios modes{};
+    return tcgetattr(device_, &modes) == 0 ? std::optional(modes) : std::nullopt;
+  }
+
+ private:
+  int controller_;
+  int device_ = -1;
+  std::string name_;
+};
+
+TEST(LifeCycle, RefusesStandardInputAndOutputOnDifferentTerminals) {
+  for (const char* redirection : {">", "<"}) {
+    const OtherTerminal other;
+    ASSERT_FALSE(other.Name().empty());
+    const auto before = other.Modes();
+    ASSERT_TRUE(before.has_value());
+    const ShellPane shell;
+    shell.Run(std::string("TERM=xterm-256color ./compat ") + redirection + other.Name());
+    ExpectRefusal(shell, "standard input and standard output are different terminals");
+    const auto after = other.Modes();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->c_lflag, before->c_lflag) << redirection;
+    EXPECT_EQ(after->c_iflag, before->c_iflag) << redirection;
+    const PaneCapture history = shell.Session().Capture(true);
+    std::string modes;
+    for (int row = history.FindRow("rc=2") + 1; row <= history.RowCount(); ++row) {
+      modes += history.Text(row) + " ";
+    }
+    EXPECT_TRUE(HasWord(modes, "ixon")) << "flow control left off: " << modes;
+  }
+}
+
+// A line or a window that tells its size as 0 by 0: LINES and COLUMNS say it, else terminfo.
+struct UnknownSize {
+  const char* name;
+  const char* environment;
+  bool fits;  // the size found is at least 80x25
+  friend std::ostream& operator<<(std::ostream& out, const UnknownSize& size) { return out << size.name; }
+};
+
+class SizeUnknown : public ::testing::TestWithParam<UnknownSize> {};
+
+TEST_P(SizeUnknown, TakesTheSizeFromTheEnvironmentThenTerminfo) {
+  const ShellPane shell;
+  shell.Run(std::string("stty rows 0 cols 0; ") + GetParam().environment + " LANG=C.UTF-8 ./compat");
+  const TmuxSession& session = shell.Session();
+  if (GetParam().fits) {
+    ASSERT_TRUE(Shows(session, TitleShows));
+    session.Type(" ");
+    EXPECT_TRUE(Shows(session, InstructionsShows));
+  } else {
+    EXPECT_TRUE(Shows(session, "too small"));
+  }
+  session.Press({"C-c"});
+  ASSERT_NE(shell.WaitForStatusLine("130"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LifeCycle, SizeUnknown,
+    ::testing::Values(UnknownSize{"FromTheEnvironment", "LINES=25 COLUMNS=80 TERM=xterm-256color", true},
+                      UnknownSize{"EnvironmentTooSmall", "LINES=24 COLUMNS=80 TERM=wsvt25", false},
+                      UnknownSize{"FromTerminfo", "env -u LINES -u COLUMNS TERM=wsvt25", true},
+                      UnknownSize{"TerminfoTooSmall", "env -u LINES -u COLUMNS TERM=xterm-256color", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LifeCycle, WithoutAnyTerminalItSaysSoOnStandardErrorAndEndsWithStatusTwo) {

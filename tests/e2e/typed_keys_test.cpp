@@ -18,7 +18,7 @@ enum class Locale { Utf8, Latin1 };
 // A Latin-1 locale of the tests' own, built once into the build tree: the machine need not have
 // one. Tests running at once may each build it; the first to finish puts it in place.
 std::string Latin1LocaleDirectory() {
-  const std::string directory = CompatDirectory() + "/test-locales";
+  std::string directory = CompatDirectory() + "/test-locales";
   if (access((directory + "/en_US.ISO-8859-1/LC_CTYPE").c_str(), R_OK) == 0) {
     return directory;
   }
