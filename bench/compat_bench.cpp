@@ -29,7 +29,14 @@ struct Options {
   bool quick = false;
 };
 
-std::vector<std::string> Environment() { return {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"}; }
+// xterm-256color draws the PC's own colours (fixed table entries); xterm-16color the terminal's
+// own 16, with the same codes as --palette=terminal on xterm-256color.
+constexpr const char* PcPaletteTerm = "xterm-256color";
+constexpr const char* TerminalPaletteTerm = "xterm-16color";
+
+std::vector<std::string> Environment(const std::string& term = PcPaletteTerm) {
+  return {"TERM=" + term, "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+}
 constexpr int StepTimeoutMs = 5000;
 
 // The keys of one whole run, each step ending on the wait it leads to.
@@ -112,9 +119,10 @@ struct RunFigures {
   int exitStatus = -1;
 };
 
-RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::vector<std::string>& idleKinds) {
+RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::vector<std::string>& idleKinds,
+                           const std::string& term = PcPaletteTerm) {
   RunFigures figures;
-  PtyProcess process({options.compat}, Environment());
+  PtyProcess process({options.compat}, Environment(term));
   std::vector<std::string> measured;
   for (const Step& step : WholeRun(0)) {
     const auto written = Clock::now();
@@ -233,6 +241,14 @@ int FramesForTypedAhead(const Options& options) {
   return frames;
 }
 
+double MeanQuestionChangeBytes(const RunFigures& figures) {
+  long long bytes = 0;
+  for (const long long change : figures.questionChangeBytes) {
+    bytes += change;
+  }
+  return Ratio(static_cast<double>(bytes), static_cast<double>(figures.questionChangeBytes.size()));
+}
+
 int Run(const Options& options) {
   std::vector<Row> rows;
   bool failed = false;
@@ -265,14 +281,18 @@ int Run(const Options& options) {
   rows.push_back({"exit status after Q and a key", std::to_string(run.exitStatus), "0", run.exitStatus == 0});
   failed = failed || run.exitStatus != 0;
   if (!options.quick) {
-    rows.push_back({"bytes for a whole run (title to exit)", std::to_string(run.totalBytes), "(figure)", true});
     const ScreenChanges changes = QuestionScreenChanges();
-    long long bytes = 0;
-    for (const long long b : run.questionChangeBytes) {
-      bytes += b;
-    }
-    const double perChange = Ratio(static_cast<double>(bytes), static_cast<double>(run.questionChangeBytes.size()));
-    rows.push_back({"bytes per question-to-question change (mean)", Format("%.0f", perChange), "(figure)", true});
+    const RunFigures terminalPalette = MeasureWholeRun(options, 0, {}, TerminalPaletteTerm);
+    rows.push_back(
+        {"bytes for a whole run (title to exit), PC palette", std::to_string(run.totalBytes), "(figure)", true});
+    rows.push_back(
+        {"bytes for a whole run, terminal's 16 colours", std::to_string(terminalPalette.totalBytes), "(figure)", true});
+    // 191 bytes a change before the PC palette came, with the terminal's 16 colours.
+    const double perChange = MeanQuestionChangeBytes(run);
+    rows.push_back({"bytes per question-to-question change (mean), PC palette", Format("%.0f", perChange), "<= 191",
+                    perChange <= 191});
+    rows.push_back({"bytes per question-to-question change (mean), terminal's 16 colours",
+                    Format("%.0f", MeanQuestionChangeBytes(terminalPalette)), "(figure)", true});
     const double perCell = Ratio(perChange, changes.meanChangedCells);
     rows.push_back(
         {"cells changed per question change (mean)", Format("%.0f", changes.meanChangedCells), "(figure)", true});
