@@ -40,16 +40,14 @@ void StopFlowControl() {
   }
 }
 
-// Until curses has once been left and resumed it flushes its output at every cursor movement, a
-// write for each row. One cycle before anything is drawn lets a frame go out in one; written to
-// nowhere, so that the terminal does not see its screen left and entered again, nor the cursor
-// shown, nor its palette reset. The window is cleared with the first frame.
-void LeaveAndResumeUnseen() {
+// Runs `calls` with standard output going nowhere: what curses writes then never reaches the
+// terminal. Its modes are not touched: setting them on nowhere fails.
+template <typename Calls>
+void Unseen(Calls calls) {
   const int terminalOutput = dup(STDOUT_FILENO);
   const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (terminalOutput >= 0 && nowhere >= 0 && dup2(nowhere, STDOUT_FILENO) >= 0) {
-    endwin();
-    refresh();
+    calls();
     dup2(terminalOutput, STDOUT_FILENO);
   }
   for (const int descriptor : {terminalOutput, nowhere}) {
@@ -57,6 +55,15 @@ void LeaveAndResumeUnseen() {
       close(descriptor);
     }
   }
+}
+
+// Curses comes back at the first refresh after endwin(): it sets the program's modes again,
+// enters the terminal's screen for programs, shows or hides the cursor, and resets the terminal's
+// palette to its defaults (terminfo oc), which would undo colours the user chose. That refresh
+// goes nowhere; the caller puts the modes and the screen back itself, and the next frame is drawn
+// whole on a cleared window.
+void ComeBackUnseen() {
+  Unseen([] { refresh(); });
   clearok(curscr, TRUE);
 }
 
@@ -142,7 +149,10 @@ bool Terminal::State::Start(std::string& problem, Palette palette) {
   // Keys are decoded from the bytes read (KeyDecoder), not by curses.
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  LeaveAndResumeUnseen();
+  // Until curses has once been left and come back it flushes its output at every cursor
+  // movement, a write for each row: one cycle now, unseen, lets every frame go out in one write.
+  Unseen([] { endwin(); });
+  ComeBackUnseen();
   curs_set(0);
   output.SetUp(utf8, palette);
   alternateScreen = !TerminfoString("smcup").empty();
@@ -213,6 +223,11 @@ void Terminal::State::Gone() {
 void Terminal::State::Suspend() {
   endwin();
   StopUntilContinued();
+  ComeBackUnseen();
+  WriteTerminfo("smcup");
+  // Hidden, whatever curses took it for; Paint shows it again where the screen has it.
+  WriteTerminfo("civis");
+  curs_set(0);
   Resume();
 }
 

@@ -76,6 +76,13 @@ std::string TerminfoString(const char* name) {
 
 int TerminfoNumber(const char* name) { return std::max(tigetnum(name), 0); }
 
+void WriteTerminfo(const char* name) {
+  if (const std::string text = TerminfoString(name); !text.empty()) {
+    tputs(text.c_str(), 1, std::putchar);
+    std::fflush(stdout);
+  }
+}
+
 std::string UsabilityProblem() {
   if (isatty(STDIN_FILENO) == 0) {
     return "standard input is not a terminal";

@@ -1,5 +1,5 @@
 // What terminfo says about the terminal the program was started in: whether it can show the
-// screen at all, and the strings of its capabilities.
+// screen at all, and the strings of its capabilities, to read or to write.
 #pragma once
 
 #include <string>
@@ -13,5 +13,9 @@ std::string UsabilityProblem();
 std::string TerminfoString(const char* name);
 // A number capability of the current terminal ("lines", "cols"), or 0 when it has none.
 int TerminfoNumber(const char* name);
+
+// Writes a string capability of the current terminal to standard output at once, its delays as
+// padding; nothing when the terminal has none.
+void WriteTerminfo(const char* name);
 
 }  // namespace compat

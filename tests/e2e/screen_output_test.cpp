@@ -161,5 +161,31 @@ TEST(ScreenOutput, ATerminalOfOtherCodesGetsOnlyItsOwnCodesToTheEnd) {
       << "an ANSI code at byte " << output.find("\x1b[") << " of " << output.size() << ", the notice at " << notice;
 }
 
+// Coming back from Ctrl-Z and fg, curses would reset the terminal's palette to its defaults,
+// undoing colours the user chose for it.
+TEST(ScreenOutput, ASuspensionLeavesTheTerminalsPaletteAsItWas) {
+  const std::string record = TemporaryPath("suspend.out");
+  TmuxSession session("env PS1='$ ' TERM=tmux-256color bash --norc --noprofile", 80, 25, CompatDirectory());
+  ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return pane.FindRow("$") != 0; }));
+  session.RecordOutput(record);
+  session.Type("TERM=xterm-256color LANG=C.UTF-8 ./compat");
+  session.Press({"Enter"});
+  ASSERT_TRUE(session.WaitForText(TitleShows));
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForText(InstructionsShows));
+  session.Press({"C-z"});
+  ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return !pane.Contains(InstructionsShows); }));
+  session.Type("fg");
+  session.Press({"Enter"});
+  ASSERT_TRUE(session.WaitForText(InstructionsShows));
+  EXPECT_TRUE(session.AlternateScreen());
+  EXPECT_FALSE(session.Cursor().visible);
+  session.Press({"C-c"});
+  ASSERT_TRUE(ProgramGone(session));
+  const std::string output = FileText(record);
+  std::remove(record.c_str());
+  EXPECT_EQ(output.find("\x1b]104"), std::string::npos) << "the palette was reset";
+}
+
 }  // namespace
 }  // namespace compat::e2e
