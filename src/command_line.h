@@ -6,21 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/terminal_options.h"
+
 namespace compat {
-
-// Which colours draw the 16 PC colours: the PC's own values, or the terminal's theme.
-enum class Palette { Pc, Terminal };
-
-struct RunOptions {
-  Palette palette = Palette::Pc;
-};
 
 enum class CommandAction { Run, ShowHelp, ShowVersion, Refuse };
 
 struct CommandLine {
   CommandAction action = CommandAction::Run;
-  RunOptions options;  // with Run
-  std::string error;   // with Refuse: what is wrong, as in "unknown option '--x'"
+  TerminalOptions options;  // with Run
+  std::string error;        // with Refuse: what is wrong, as in "unknown option '--x'"
 };
 
 // `arguments` are those after the program's name.

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "support/words.h"
+
 namespace compat {
 namespace {
 
@@ -21,21 +23,11 @@ struct CommandCase {
   }
 };
 
-std::vector<std::string_view> Split(std::string_view arguments) {
-  std::vector<std::string_view> words;
-  while (!arguments.empty()) {
-    const std::size_t blank = std::min(arguments.find(' '), arguments.size());
-    words.push_back(arguments.substr(0, blank));
-    arguments.remove_prefix(std::min(blank + 1, arguments.size()));
-  }
-  return words;
-}
-
 class ParsesCommandLine : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(ParsesCommandLine, IntoWhatTheProgramDoes) {
   const CommandCase& expected = GetParam();
-  const CommandLine parsed = ParseCommandLine(Split(expected.arguments));
+  const CommandLine parsed = ParseCommandLine(testing::Words(expected.arguments));
   EXPECT_EQ(parsed.action, expected.action);
   EXPECT_EQ(parsed.error, expected.error);
   if (expected.action == CommandAction::Run) {

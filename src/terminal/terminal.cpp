@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <csignal>
@@ -29,11 +31,15 @@ namespace {
 
 constexpr int HangUpStatus = 128 + SIGHUP;
 
-// Ctrl-S would freeze the screen with no sign of why, and Ctrl-C with it while a frame is written.
-void StopFlowControl() {
+// On top of the modes curses sets: no output flow control, since Ctrl-S would freeze the screen
+// with no sign of why; and no minimum count for a read, so that a read returns at once with
+// what is there, even when another process took the bytes select saw.
+void SetProgramModes() {
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) == 0) {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    modes.c_cc[VMIN] = 0;
+    modes.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
     // Remembered as the program's modes, for coming back from a suspension.
     def_prog_mode();
@@ -91,7 +97,8 @@ int SizeOrFallback(int reported, int fromEnvironment, const char* capability) {
 }  // namespace
 
 struct Terminal::State {
-  termios startModes{};  // the terminal's modes before the program changed them
+  termios startModes{};     // the terminal's modes before the program changed them
+  TerminalOptions options;  // the palette is the output's
   std::optional<SignalGuard> signals;
   std::optional<TerminalInput> input;
   TerminalOutput output;
@@ -106,7 +113,8 @@ struct Terminal::State {
   int environmentRows = 0;
   int environmentColumns = 0;
 
-  bool Start(std::string& problem, Palette palette);
+  bool Start(std::string& problem);
+  bool InstallSignals(std::string& problem);
   void Release();
 
   void Paint();
@@ -118,15 +126,31 @@ struct Terminal::State {
   void UpdateSize();
 };
 
-bool Terminal::State::Start(std::string& problem, Palette palette) {
-  tcgetattr(STDIN_FILENO, &startModes);
-  KeepModesForCrash(startModes);
+bool Terminal::State::InstallSignals(std::string& problem) {
+  if (tcgetattr(STDIN_FILENO, &startModes) != 0) {
+    problem = std::string("the terminal's modes cannot be read: ") + std::strerror(errno);
+    return false;
+  }
+  KeepModesForRestore(startModes);
   signals.emplace();
+  // select watches descriptors below FD_SETSIZE only.
+  if (!signals->Installed() || signals->WakeDescriptor() >= FD_SETSIZE) {
+    signals.reset();
+    problem = "no file descriptor is left for watching signals";
+    return false;
+  }
+  return true;
+}
+
+bool Terminal::State::Start(std::string& problem) {
+  if (!InstallSignals(problem)) {
+    return false;
+  }
   std::setlocale(LC_ALL, "");
   // Numbers are printed with a point whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
   const char* charset = nl_langinfo(CODESET);
-  input.emplace(signals->WaitMask(), charset);
+  input.emplace(signals->WakeDescriptor(), charset);
   const bool utf8 = std::strcmp(charset, "UTF-8") == 0;
   // The window's size from the terminal, not from LINES and COLUMNS left in the environment
   // (unless the terminal reports none: UpdateSize).
@@ -139,13 +163,17 @@ bool Terminal::State::Start(std::string& problem, Palette palette) {
     signals.reset();
     return false;
   }
+  // From the first byte curses writes, a way out knows how to hand the screen back.
+  alternateScreen = !TerminfoString("smcup").empty();
+  KeepRestoreCodes(ExitCodes(alternateScreen, LINES));
+  HoldScreen(true);
   // Every frame is drawn to the end: the console already skips frames while keys are typed ahead.
   typeahead(-1);
   cbreak();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  StopFlowControl();
+  SetProgramModes();
   // Keys are decoded from the bytes read (KeyDecoder), not by curses.
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
@@ -154,9 +182,7 @@ bool Terminal::State::Start(std::string& problem, Palette palette) {
   Unseen([] { endwin(); });
   ComeBackUnseen();
   curs_set(0);
-  output.SetUp(utf8, palette);
-  alternateScreen = !TerminfoString("smcup").empty();
-  KeepCrashRestore(TerminfoString("rmcup") + TerminfoString("cnorm") + TerminfoString("sgr0"));
+  output.SetUp(utf8, options.palette);
   UpdateSize();
   return true;
 }
@@ -164,6 +190,7 @@ bool Terminal::State::Start(std::string& problem, Palette palette) {
 void Terminal::State::Release() {
   if (!released) {
     endwin();
+    HoldScreen(false);
     released = true;
   }
   if (screen != nullptr && !gone) {
@@ -179,13 +206,8 @@ void Terminal::State::Paint() {
   }
 }
 
+// Interrupt, terminate and hang-up need nothing here: their handlers end the program.
 void Terminal::State::HandleSignals() {
-  if (HasHungUp()) {
-    Gone();
-  }
-  if (EndingSignal() != 0) {
-    throw ConsoleClosed{128 + EndingSignal()};
-  }
   if (TakeSuspendRequest()) {
     Suspend();
   }
@@ -214,6 +236,7 @@ bool Terminal::State::Collect(bool wait) {
 
 // The terminal has hung up: put its modes back and write nothing more to it.
 void Terminal::State::Gone() {
+  HoldScreen(false);
   tcsetattr(STDIN_FILENO, TCSANOW, &startModes);
   released = true;
   gone = true;
@@ -222,7 +245,9 @@ void Terminal::State::Gone() {
 
 void Terminal::State::Suspend() {
   endwin();
+  HoldScreen(false);
   StopUntilContinued();
+  HoldScreen(true);
   ComeBackUnseen();
   WriteTerminfo("smcup");
   // Hidden, whatever curses took it for; Paint shows it again where the screen has it.
@@ -234,6 +259,7 @@ void Terminal::State::Suspend() {
 // Back from a stop: the shell may have changed the modes, the size or what is on the screen.
 void Terminal::State::Resume() {
   reset_prog_mode();
+  HoldScreen(true);
   UpdateSize();
   clearok(curscr, TRUE);
   Paint();
@@ -250,19 +276,21 @@ void Terminal::State::UpdateSize() {
     resize_term(rows, columns);
   }
   output.ForgetPainted();
+  KeepRestoreCodes(ExitCodes(alternateScreen, LINES));
   tooSmall = LINES < ScreenRows || COLS < ScreenColumns;
   input->Discard(tooSmall);
 }
 
 Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-std::unique_ptr<Terminal> Terminal::Open(std::string& problem, Palette palette) {
+std::unique_ptr<Terminal> Terminal::Open(const TerminalOptions& options, std::string& problem) {
   problem = UsabilityProblem();
   if (!problem.empty()) {
     return nullptr;
   }
   auto state = std::make_unique<State>();
-  if (!state->Start(problem, palette)) {
+  state->options = options;
+  if (!state->Start(problem)) {
     return nullptr;
   }
   return std::unique_ptr<Terminal>(new Terminal(std::move(state)));
@@ -309,8 +337,8 @@ void Terminal::Close(const Screen& finalScreen) {
   if (state_->released) {
     return;
   }
-  ForgetCrashRestore();
   endwin();
+  HoldScreen(false);
   state_->released = true;
   state_->output.LeaveFinalScreen(finalScreen, state_->alternateScreen);
 }

@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "command_line.h"
 #include "console/console_device.h"
+#include "terminal/terminal_options.h"
 
 namespace compat {
 
 class Terminal final : public ConsoleDevice {
  public:
   // The terminal, or nullptr with `problem` saying in one line why it cannot be used.
-  static std::unique_ptr<Terminal> Open(std::string& problem, Palette palette = Palette::Pc);
+  static std::unique_ptr<Terminal> Open(const TerminalOptions& options, std::string& problem);
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
   Terminal(Terminal&&) = delete;

@@ -83,6 +83,18 @@ void WriteTerminfo(const char* name) {
   }
 }
 
+std::string ExitCodes(bool alternateScreen, int rows) {
+  std::string codes = TerminfoString("sgr0") + TerminfoString("op") + TerminfoString("cnorm");
+  if (alternateScreen) {
+    return codes + TerminfoString("rmcup");
+  }
+  const std::string place = TerminfoString("cup");
+  if (!place.empty() && rows > 0) {
+    codes += tiparm(place.c_str(), rows - 1, 0);
+  }
+  return codes;
+}
+
 std::string UsabilityProblem() {
   if (isatty(STDIN_FILENO) == 0) {
     return "standard input is not a terminal";

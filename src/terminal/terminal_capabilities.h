@@ -18,4 +18,8 @@ int TerminfoNumber(const char* name);
 // padding; nothing when the terminal has none.
 void WriteTerminfo(const char* name);
 
+// What hands the screen back to the shell: normal colours and attributes, the cursor shown, and
+// the normal screen (or, on a terminal with only one, the cursor on its last of `rows` rows).
+std::string ExitCodes(bool alternateScreen, int rows);
+
 }  // namespace compat

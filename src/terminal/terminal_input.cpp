@@ -1,8 +1,10 @@
 #include "terminal/terminal_input.h"
 
-#include <poll.h>
+#include <sys/select.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string_view>
@@ -21,31 +23,55 @@ InputResult TerminalInput::Collect(bool wait) {
       timeoutMs = KeyDecoder::EscDelayMs - static_cast<int>(held);
     }
   }
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
-  const int ready = ppoll(&input, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask_);
+  // select rather than poll: some systems cannot poll a terminal.
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(STDIN_FILENO, &readable);
+  FD_SET(wake_, &readable);
+  timeval timeout{timeoutMs / 1000, static_cast<suseconds_t>(timeoutMs % 1000) * 1000};
+  const int ready =
+      select(std::max(STDIN_FILENO, wake_) + 1, &readable, nullptr, nullptr, timeoutMs < 0 ? nullptr : &timeout);
   if (ready < 0) {
     return errno == EINTR ? InputResult::Progress : InputResult::Closed;
   }
   if (ready == 0) {
     return wait ? InputResult::Progress : InputResult::Quiet;
   }
-  if ((input.revents & POLLIN) != 0) {
-    std::array<char, 4096> bytes{};
-    const ssize_t count = read(STDIN_FILENO, bytes.data(), bytes.size());
-    if (count > 0) {
-      decoder_.Feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)));
-      lastByte_ = Clock::now();
-      if (discarding_) {
-        decoder_.DropKeys();
-      }
-      return InputResult::Progress;
-    }
-    if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
-      return InputResult::Progress;
-    }
+  // Emptied before the flags are read, so that a signal after this point wakes the next wait.
+  if (FD_ISSET(wake_, &readable)) {
+    TakeWakeUps();
   }
-  return InputResult::Closed;
+  if (FD_ISSET(STDIN_FILENO, &readable)) {
+    return ReadWhatIsThere();
+  }
+  return InputResult::Progress;
+}
+
+// Another process on the same terminal may have taken the bytes since select saw them: the
+// terminal's modes (no minimum count, no time) make the read return at once with none.
+InputResult TerminalInput::ReadWhatIsThere() {
+  std::array<char, 4096> bytes{};
+  const ssize_t count = read(STDIN_FILENO, bytes.data(), bytes.size());
+  if (count > 0) {
+    decoder_.Feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)));
+    lastByte_ = Clock::now();
+    if (discarding_) {
+      decoder_.DropKeys();
+    }
+    return InputResult::Progress;
+  }
+  if (count < 0) {
+    return errno == EINTR || errno == EAGAIN ? InputResult::Progress : InputResult::Closed;
+  }
+  // Nothing read: taken by another process, or the terminal is gone (then it has no modes).
+  termios modes{};
+  return tcgetattr(STDIN_FILENO, &modes) == 0 ? InputResult::Progress : InputResult::Closed;
+}
+
+void TerminalInput::TakeWakeUps() const {
+  std::array<char, 64> bytes{};
+  while (read(wake_, bytes.data(), bytes.size()) > 0) {
+  }
 }
 
 void TerminalInput::Discard(bool discarding) {

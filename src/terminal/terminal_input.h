@@ -1,10 +1,9 @@
-// The keyboard side of the terminal: waits for bytes on standard input, with the start's signal
-// mask in force only during the wait, and turns them into key texts through the key decoder,
-// timing a lone Esc. Knows nothing of curses.
+// The keyboard side of the terminal: waits for bytes on standard input or a signal's wake-up,
+// reads only what is there (the terminal's modes make a read return at once), and turns the
+// bytes into key texts through the key decoder, timing a lone Esc. Knows nothing of curses.
 #pragma once
 
 #include <chrono>
-#include <csignal>
 #include <string>
 
 #include "terminal/key_decoder.h"
@@ -12,16 +11,17 @@
 namespace compat {
 
 enum class InputResult {
-  Progress,  // there may be more to do: bytes decoded, a signal to handle, an Esc delay run out
+  Progress,  // there may be more to do: bytes decoded, a signal to look at, an Esc delay run out
   Quiet,     // nothing arrived
   Closed,    // the terminal is gone
 };
 
 class TerminalInput {
  public:
-  // Typed bytes are characters of `charset`, the locale's.
-  TerminalInput(const sigset_t& waitMask, const std::string& charset)
-      : waitMask_(waitMask), decoder_(charset), lastByte_(Clock::now()) {}
+  // Typed bytes are characters of `charset`, the locale's. `wakeDescriptor` becomes readable
+  // when a signal wants the main flow's attention.
+  TerminalInput(int wakeDescriptor, const std::string& charset)
+      : wake_(wakeDescriptor), decoder_(charset), lastByte_(Clock::now()) {}
 
   // Waits for input (or only looks, without `wait`) and feeds what arrives to the decoder.
   InputResult Collect(bool wait);
@@ -34,7 +34,10 @@ class TerminalInput {
  private:
   using Clock = std::chrono::steady_clock;
 
-  const sigset_t& waitMask_;
+  InputResult ReadWhatIsThere();
+  void TakeWakeUps() const;
+
+  int wake_;
   KeyDecoder decoder_;
   Clock::time_point lastByte_;
   bool discarding_ = false;

@@ -1,39 +1,81 @@
 #include "terminal/terminal_signals.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
+#include <atomic>
+#include <cerrno>
 
 namespace compat {
 
 namespace {
 
 // A signal handler reaches only what lives at file scope: the flags it raises for the main flow,
-// and what a crash needs to hand the terminal back.
+// the pipe that wakes the main flow's wait, and what the way out needs to hand the terminal back.
 struct SignalRecord {
-  volatile std::sig_atomic_t ending = 0;  // the number of a SIGINT or SIGTERM received
-  volatile std::sig_atomic_t hungUp = 0;
   volatile std::sig_atomic_t suspend = 0;
   volatile std::sig_atomic_t continued = 0;
   volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t wakeWrite = -1;  // the pipe's end that handlers write to
+  volatile std::sig_atomic_t screenHeld = 0;
   std::array<char, 256> restore{};  // terminal codes that leave the program's screen
   volatile std::sig_atomic_t restoreLength = 0;
   termios modes{};  // the terminal's modes before the program changed them
   volatile std::sig_atomic_t haveModes = 0;
+  // Handlers run here, so that a stack overflow can still hand the terminal back.
+  alignas(16) std::array<char, std::size_t{64} * 1024> handlerStack{};
 };
 
 SignalRecord signalRecord;
 
-void OnControlSignal(int number) {
+// The terminal's output may be stalled (a frozen link): write what it takes at once, no more.
+// The flag is on the description the shell shares, so it is put back straight away.
+void WriteWithoutBlocking(const char* data, std::size_t length) {
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags < 0) {
+    return;
+  }
+  fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  while (length > 0) {
+    const ssize_t written = write(STDOUT_FILENO, data, length);
+    if (written > 0) {
+      data += written;
+      length -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  fcntl(STDOUT_FILENO, F_SETFL, flags);
+}
+
+// Only async-signal-safe calls. Hands the terminal back as far as it can without blocking, then
+// ends the program by `number` with its default action, as it would have ended without us.
+[[noreturn]] void HandBackAndDie(int number) {
+  if (signalRecord.screenHeld != 0 && number != SIGHUP && signalRecord.restoreLength > 0) {
+    WriteWithoutBlocking(signalRecord.restore.data(), static_cast<std::size_t>(signalRecord.restoreLength));
+  }
+  if (signalRecord.haveModes != 0) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &signalRecord.modes);
+  }
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(number, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(number);
+  // Not reached for the signals handled here, whose default action ends the program.
+  _exit(128 + number);
+}
+
+void OnNoticedSignal(int number) {
+  const int savedErrno = errno;
   switch (number) {
-    case SIGINT:
-    case SIGTERM:
-      signalRecord.ending = number;
-      break;
-    case SIGHUP:
-      signalRecord.hungUp = 1;
-      break;
     case SIGTSTP:
       signalRecord.suspend = 1;
       break;
@@ -46,20 +88,13 @@ void OnControlSignal(int number) {
     default:
       break;
   }
-}
-
-// Only async-signal-safe calls. SA_RESETHAND has put the default action back, so the signal,
-// raised again, ends the program as it would have without us.
-void OnCrashSignal(int number) {
-  if (signalRecord.restoreLength > 0) {
-    const ssize_t written =
-        write(STDOUT_FILENO, signalRecord.restore.data(), static_cast<std::size_t>(signalRecord.restoreLength));
+  if (signalRecord.wakeWrite >= 0) {
+    // The pipe does not block: when it is full, the wait is woken already.
+    const char byte = 1;
+    const ssize_t written = write(signalRecord.wakeWrite, &byte, 1);
     static_cast<void>(written);
   }
-  if (signalRecord.haveModes != 0) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &signalRecord.modes);
-  }
-  raise(number);
+  errno = savedErrno;
 }
 
 bool TakeFlag(volatile std::sig_atomic_t& flag) {
@@ -70,50 +105,89 @@ bool TakeFlag(volatile std::sig_atomic_t& flag) {
   return true;
 }
 
+bool MakeUnblockingPipe(std::array<int, 2>& ends) {
+  if (pipe(ends.data()) != 0) {
+    return false;
+  }
+  for (const int end : ends) {
+    fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    fcntl(end, F_SETFD, FD_CLOEXEC);
+  }
+  return true;
+}
+
+// Every handled signal in one list, and the handler for each.
+struct HandledSignal {
+  int number;
+  void (*handler)(int);
+};
+
+std::array<HandledSignal, HandledSignalCount> AllHandledSignals() {
+  std::array<HandledSignal, HandledSignalCount> all{};
+  std::size_t index = 0;
+  for (const int number : EndingSignals) {
+    all.at(index++) = {number, HandBackAndDie};
+  }
+  for (const int number : NoticedSignals) {
+    all.at(index++) = {number, OnNoticedSignal};
+  }
+  for (const int number : CrashSignals) {
+    all.at(index++) = {number, HandBackAndDie};
+  }
+  return all;
+}
+
 }  // namespace
 
 SignalGuard::SignalGuard() {
-  sigset_t blocked;
-  sigemptyset(&blocked);
-  for (std::size_t index = 0; index < ControlSignals.size(); ++index) {
-    const int number = ControlSignals.at(index);
-    sigaction(number, nullptr, &previousControl_.at(index));
-    // A signal ignored by whoever started us (nohup, a shell without job control) stays ignored.
-    if (previousControl_.at(index).sa_handler == SIG_IGN) {
+  std::array<int, 2> wake{};
+  if (!MakeUnblockingPipe(wake)) {
+    return;
+  }
+  wakeRead_ = wake[0];
+  signalRecord.wakeWrite = wake[1];
+
+  stack_t handlerStack{};
+  handlerStack.ss_sp = signalRecord.handlerStack.data();
+  handlerStack.ss_size = signalRecord.handlerStack.size();
+  sigaltstack(&handlerStack, &previousStack_);
+
+  const auto all = AllHandledSignals();
+  // No handler runs inside another: each blocks them all while it runs.
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (const HandledSignal& handled : all) {
+    sigaddset(&mask, handled.number);
+  }
+  for (std::size_t index = 0; index < all.size(); ++index) {
+    sigaction(all.at(index).number, nullptr, &previous_.at(index));
+    // Ignored by whoever started us (nohup, a shell without job control, a trap): stays ignored.
+    if (previous_.at(index).sa_handler == SIG_IGN) {
       continue;
     }
     struct sigaction action {};
-    action.sa_handler = OnControlSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a signal ends the wait for input at once
-    sigaction(number, &action, nullptr);
-    sigaddset(&blocked, number);
-  }
-  // Blocked except while waiting, so that a signal can never slip in just before a wait.
-  sigprocmask(SIG_BLOCK, &blocked, &startMask_);
-  for (std::size_t index = 0; index < CrashSignals.size(); ++index) {
-    struct sigaction action {};
-    action.sa_handler = OnCrashSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(CrashSignals.at(index), &action, &previousCrash_.at(index));
+    action.sa_handler = all.at(index).handler;
+    action.sa_mask = mask;
+    action.sa_flags = SA_ONSTACK | SA_RESTART;
+    sigaction(all.at(index).number, &action, nullptr);
   }
 }
 
 SignalGuard::~SignalGuard() {
-  ForgetCrashRestore();
-  for (std::size_t index = 0; index < CrashSignals.size(); ++index) {
-    sigaction(CrashSignals.at(index), &previousCrash_.at(index), nullptr);
+  if (wakeRead_ < 0) {
+    return;
   }
-  for (std::size_t index = 0; index < ControlSignals.size(); ++index) {
-    sigaction(ControlSignals.at(index), &previousControl_.at(index), nullptr);
+  HoldScreen(false);
+  const auto all = AllHandledSignals();
+  for (std::size_t index = 0; index < all.size(); ++index) {
+    sigaction(all.at(index).number, &previous_.at(index), nullptr);
   }
-  sigprocmask(SIG_SETMASK, &startMask_, nullptr);
+  sigaltstack(&previousStack_, nullptr);
+  const int wakeWrite = signalRecord.wakeWrite;
+  signalRecord.wakeWrite = -1;
+  close(wakeWrite);
+  close(wakeRead_);
 }
-
-int EndingSignal() { return signalRecord.ending; }
-
-bool HasHungUp() { return signalRecord.hungUp != 0; }
 
 bool TakeSuspendRequest() { return TakeFlag(signalRecord.suspend); }
 
@@ -121,18 +195,25 @@ bool TakeContinued() { return TakeFlag(signalRecord.continued); }
 
 bool TakeResize() { return TakeFlag(signalRecord.resized); }
 
-void KeepModesForCrash(const termios& modes) {
+void KeepModesForRestore(const termios& modes) {
+  signalRecord.haveModes = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   signalRecord.modes = modes;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   signalRecord.haveModes = 1;
 }
 
-void KeepCrashRestore(std::string_view codes) {
+// A handler that comes while the codes change sees none rather than half of them.
+void KeepRestoreCodes(std::string_view codes) {
+  signalRecord.restoreLength = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   const std::size_t length = std::min(codes.size(), signalRecord.restore.size());
   std::copy_n(codes.begin(), length, signalRecord.restore.begin());
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   signalRecord.restoreLength = static_cast<std::sig_atomic_t>(length);
 }
 
-void ForgetCrashRestore() { signalRecord.restoreLength = 0; }
+void HoldScreen(bool held) { signalRecord.screenHeld = held ? 1 : 0; }
 
 void StopUntilContinued() {
   struct sigaction stop {};
@@ -140,24 +221,11 @@ void StopUntilContinued() {
   sigemptyset(&stop.sa_mask);
   struct sigaction ours {};
   sigaction(SIGTSTP, &stop, &ours);
-  sigset_t suspendSignal;
-  sigemptyset(&suspendSignal);
-  sigaddset(&suspendSignal, SIGTSTP);
-  raise(SIGTSTP);
   // The stop happens here, and the program goes on from here after `fg`.
-  sigprocmask(SIG_UNBLOCK, &suspendSignal, nullptr);
-  sigprocmask(SIG_BLOCK, &suspendSignal, nullptr);
+  raise(SIGTSTP);
   sigaction(SIGTSTP, &ours, nullptr);
-  // Take the SIGCONT of `fg` here rather than through its handler: one redraw is enough.
-  sigset_t pending;
-  sigpending(&pending);
-  if (sigismember(&pending, SIGCONT) == 1) {
-    sigset_t continueSignal;
-    sigemptyset(&continueSignal);
-    sigaddset(&continueSignal, SIGCONT);
-    int taken = 0;
-    sigwait(&continueSignal, &taken);
-  }
+  // The caller redraws once for this stop; the SIGCONT of `fg` asks for nothing more.
+  signalRecord.continued = 0;
 }
 
 }  // namespace compat

@@ -1,6 +1,12 @@
 // The signals the terminal device takes over while it drives the terminal: the record their
-// handlers write (the only state a handler may touch), and a guard that installs the handlers and
-// puts the previous ones back. Knows nothing of curses.
+// handlers read and write (the only state a handler may touch), and a guard that installs the
+// handlers and puts the previous ones back. Knows nothing of curses; only POSIX calls.
+//
+// Interrupt, terminate and hang-up end the program from the handler itself, whatever the main
+// flow is doing (even blocked writing to a terminal that no longer reads): the handler hands the
+// terminal back as far as it can without blocking, then dies by the same signal. A crash does
+// the same on a stack of its own. Stop, continue and resize only raise flags for the main flow
+// and wake its wait through a pipe.
 #pragma once
 
 #include <termios.h>
@@ -11,14 +17,14 @@
 
 namespace compat {
 
-// Interrupt, terminate, hang-up, stop, continue and resize only raise flags for the main flow;
-// they are blocked except while the device waits for input (see WaitMask).
-inline constexpr std::array<int, 6> ControlSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
-// A crash hands the terminal back as well as it can and then ends the program as it would have.
+inline constexpr std::array<int, 3> EndingSignals = {SIGINT, SIGTERM, SIGHUP};
+inline constexpr std::array<int, 3> NoticedSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 inline constexpr std::array<int, 6> CrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+inline constexpr std::size_t HandledSignalCount = EndingSignals.size() + NoticedSignals.size() + CrashSignals.size();
 
 class SignalGuard {
  public:
+  // Installs the handlers. A signal ignored by whoever started the program stays ignored.
   SignalGuard();
   SignalGuard(const SignalGuard&) = delete;
   SignalGuard& operator=(const SignalGuard&) = delete;
@@ -26,28 +32,32 @@ class SignalGuard {
   SignalGuard& operator=(SignalGuard&&) = delete;
   ~SignalGuard();
 
-  // The signal mask of the program's start: in force only while waiting for input.
-  [[nodiscard]] const sigset_t& WaitMask() const { return startMask_; }
+  // False when the wake-up pipe could not be made (no file descriptors left); nothing is
+  // installed then.
+  [[nodiscard]] bool Installed() const { return wakeRead_ >= 0; }
+  // Readable once a stop, continue or resize has come, so that a wait for input that watches it
+  // too ends at once, even for a signal that came just before the wait began. Unblocking.
+  [[nodiscard]] int WakeDescriptor() const { return wakeRead_; }
 
  private:
-  sigset_t startMask_{};
-  std::array<struct sigaction, ControlSignals.size()> previousControl_{};
-  std::array<struct sigaction, CrashSignals.size()> previousCrash_{};
+  int wakeRead_ = -1;
+  std::array<struct sigaction, HandledSignalCount> previous_{};
+  stack_t previousStack_{};
 };
 
-// The number of a SIGINT or SIGTERM received, or 0.
-int EndingSignal();
-bool HasHungUp();
 // Each is true once per signal received since it was last asked.
 bool TakeSuspendRequest();
 bool TakeContinued();
 bool TakeResize();
 
-// The terminal's modes before the program changed them, put back after a crash.
-void KeepModesForCrash(const termios& modes);
-// The terminal codes a crash writes to leave the program's screen; none after ForgetCrashRestore.
-void KeepCrashRestore(std::string_view codes);
-void ForgetCrashRestore();
+// The terminal's modes before the program changed them: put back on every way out. Kept before
+// the guard is installed.
+void KeepModesForRestore(const termios& modes);
+// The terminal codes that leave the program's screen (cursor shown, colours reset, the normal
+// screen back), written on the way out while the program holds the screen.
+void KeepRestoreCodes(std::string_view codes);
+// Whether the program's screen is up (false while stopped, after hand-back, or once hung up).
+void HoldScreen(bool held);
 
 // Stops the program as Ctrl-Z would have without us, and returns after `fg`.
 void StopUntilContinued();

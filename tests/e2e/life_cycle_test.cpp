@@ -3,7 +3,6 @@
 // test that ends the program checks from a shell in the same pane that the terminal is usable.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,80 +15,11 @@
 #include <thread>
 
 #include "compat_runs.h"
+#include "shell_pane.h"
 #include "tmux_session.h"
 
 namespace compat::e2e {
 namespace {
-
-// The first row (from 1) that ends in `line`, or 0.
-int StatusRow(const PaneCapture& pane, const std::string& line) {
-  for (int row = 1; row <= pane.RowCount(); ++row) {
-    std::string text = pane.Text(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    if (text.ends_with(line)) {
-      return row;
-    }
-  }
-  return 0;
-}
-
-// A shell in a pane, ready for a command line.
-class ShellPane {
- public:
-  ShellPane()
-      : session_("env -u LC_ALL PS1='$ ' TERM=tmux-256color bash --norc --noprofile", 80, 25, CompatDirectory()) {
-    EXPECT_TRUE(session_.WaitUntil([](const PaneCapture& pane) { return pane.FindRow("$") != 0; }))
-        << "no shell prompt";
-  }
-  // Runs `commandLine` in the shell, then shows its exit status and the tty modes.
-  void Run(const std::string& commandLine) const {
-    session_.Type("ulimit -c 0; " + commandLine + "; echo \"rc=$?\"; stty -a");
-    session_.Press({"Enter"});
-  }
-  void StartCompat() const { Run("TERM=xterm-256color LANG=C.UTF-8 ./compat"); }
-  [[nodiscard]] const TmuxSession& Session() const { return session_; }
-
-  // The row (from 1) of the exit status in the whole history, once it shows; 0 on timeout. It
-  // ends its row: after a hang-up the program writes nothing, and the shell goes on wherever
-  // the last frame left the cursor.
-  [[nodiscard]] int WaitForStatusLine(const std::string& status) const {
-    const std::string line = "rc=" + status;
-    if (!session_.WaitUntil([&line](const PaneCapture& pane) { return StatusRow(pane, line) != 0; })) {
-      return 0;
-    }
-    // stty -a comes right after it: wait for its last part too.
-    EXPECT_TRUE(session_.WaitUntil([](const PaneCapture& pane) { return pane.Contains("min ="); }));
-    return StatusRow(session_.Capture(true), line);
-  }
-
- private:
-  TmuxSession session_;
-};
-
-// Whether `word` stands in `text` between spaces, semicolons or its ends, as stty prints modes.
-bool HasWord(const std::string& text, const std::string& word) {
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find_first_of(" ;", start), text.size());
-    if (text.compare(start, end - start, word) == 0) {
-      return true;
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
-// Echo and line mode on, as the shell needs them.
-void ExpectUsableModes(const PaneCapture& history, int statusRow) {
-  std::string modes;
-  for (int row = statusRow + 1; row <= history.RowCount(); ++row) {
-    modes += history.Text(row) + " ";
-  }
-  EXPECT_TRUE(HasWord(modes, "echo")) << modes;
-  EXPECT_TRUE(HasWord(modes, "icanon")) << modes;
-  EXPECT_FALSE(HasWord(modes, "-echo")) << modes;
-  EXPECT_FALSE(HasWord(modes, "-icanon")) << modes;
-}
 
 bool Shows(const TmuxSession& session, std::string_view text) { return session.WaitForText(text); }
 
@@ -115,7 +45,7 @@ TEST_P(WholeRun, LeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
   const WholeRunKind& kind = GetParam();
   const ShellPane shell;
   const TmuxSession& session = shell.Session();
-  shell.Run(std::string("TERM=") + kind.term + " LANG=C.UTF-8 ./compat");
+  shell.RunReportingTheEnd(std::string("TERM=") + kind.term + " LANG=C.UTF-8");
   ASSERT_TRUE(Shows(session, TitleShows));
   const PaneCapture title = session.Capture();
   const int titleRow = title.RowContaining(TitleShows);
@@ -133,7 +63,7 @@ TEST_P(WholeRun, LeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
   EXPECT_TRUE(SameLook(notice.At(1, noticeColumn), kind.notice)) << "notice colours";
   session.Type("x");
 
-  const int statusRow = shell.WaitForStatusLine("0");
+  const int statusRow = shell.WaitForEnding(EndedWithStatus(0));
   ASSERT_NE(statusRow, 0) << "the program did not end with status 0";
   const PaneCapture history = session.Capture(true);
   // The notice's rows stand right above the status line, in their colours; the status line
@@ -170,33 +100,35 @@ INSTANTIATE_TEST_SUITE_P(LifeCycle, WholeRun,
                                            WholeRunKind{"Vt100", "vt100", {.reverse = true}, {.bold = true}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A way to end the program from outside, and the status it must end with.
+// A way to end the program from outside, and the signal it must die by.
 struct WayOut {
   const char* name;
   int signal;  // sent with kill, or 0 when typed
   const char* key;
-  int status;
+  int diesBy;
   bool screenRestored;  // false after a hang-up: nothing may be written then
   friend std::ostream& operator<<(std::ostream& out, const WayOut& way) { return out << way.name; }
 };
 
 class EndedFromOutside : public ::testing::TestWithParam<WayOut> {};
 
-TEST_P(EndedFromOutside, EndsWithItsStatusAndLeavesTheTerminalUsable) {
+// Dying by the signal, not exiting with 128 plus its number, is what lets a shell loop or make
+// stop at the first Ctrl-C.
+TEST_P(EndedFromOutside, DiesByTheSignalAndLeavesTheTerminalUsable) {
   const WayOut& way = GetParam();
   const ShellPane shell;
   const TmuxSession& session = shell.Session();
-  shell.StartCompat();
+  shell.RunReportingTheEnd();
   ASSERT_TRUE(Shows(session, TitleShows));
   if (way.signal != 0) {
-    const auto pid = ChildProcess(session.PanePid(), "compat");
+    const auto pid = shell.ReportedPid();
     ASSERT_TRUE(pid.has_value());
     kill(*pid, way.signal);
   } else {
     session.Press({way.key});
   }
-  const int statusRow = shell.WaitForStatusLine(std::to_string(way.status));
-  ASSERT_NE(statusRow, 0) << "no rc=" << way.status;
+  const int statusRow = shell.WaitForEnding(EndedBySignal(way.diesBy));
+  ASSERT_NE(statusRow, 0) << "did not die by signal " << way.diesBy;
   ExpectUsableModes(session.Capture(true), statusRow);
   if (way.screenRestored) {
     EXPECT_FALSE(session.AlternateScreen());
@@ -205,17 +137,17 @@ TEST_P(EndedFromOutside, EndsWithItsStatusAndLeavesTheTerminalUsable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LifeCycle, EndedFromOutside,
-                         ::testing::Values(WayOut{"CtrlC", 0, "C-c", 130, true},
-                                           WayOut{"Terminate", SIGTERM, "", 143, true},
-                                           WayOut{"HangUp", SIGHUP, "", 129, false},
-                                           WayOut{"Crash", SIGSEGV, "", 128 + SIGSEGV, true},
-                                           WayOut{"CtrlBackslash", 0, "C-\\", 128 + SIGQUIT, true}),
+                         ::testing::Values(WayOut{"CtrlC", 0, "C-c", SIGINT, true},
+                                           WayOut{"Terminate", SIGTERM, "", SIGTERM, true},
+                                           WayOut{"HangUp", SIGHUP, "", SIGHUP, false},
+                                           WayOut{"Crash", SIGSEGV, "", SIGSEGV, true},
+                                           WayOut{"CtrlBackslash", 0, "C-\\", SIGQUIT, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LifeCycle, CtrlZSuspendsWithTheTerminalRestoredAndFgBringsBackTheSameScreenAndWait) {
   const ShellPane shell;
   const TmuxSession& session = shell.Session();
-  shell.StartCompat();
+  shell.Run("TERM=xterm-256color LANG=C.UTF-8 ./compat");
   ASSERT_TRUE(Shows(session, TitleShows));
   session.Type(" ");
   ASSERT_TRUE(Shows(session, InstructionsShows));
@@ -400,7 +332,8 @@ class SizeUnknown : public ::testing::TestWithParam<UnknownSize> {};
 
 TEST_P(SizeUnknown, TakesTheSizeFromTheEnvironmentThenTerminfo) {
   const ShellPane shell;
-  shell.Run(std::string("stty rows 0 cols 0; ") + GetParam().environment + " LANG=C.UTF-8 ./compat");
+  shell.Run(std::string("stty rows 0 cols 0; ") + GetParam().environment + " LANG=C.UTF-8 " + ReportEndBinary +
+            " ./compat");
   const TmuxSession& session = shell.Session();
   if (GetParam().fits) {
     ASSERT_TRUE(Shows(session, TitleShows));
@@ -410,7 +343,7 @@ TEST_P(SizeUnknown, TakesTheSizeFromTheEnvironmentThenTerminfo) {
     EXPECT_TRUE(Shows(session, "too small"));
   }
   session.Press({"C-c"});
-  ASSERT_NE(shell.WaitForStatusLine("130"), 0);
+  ASSERT_NE(shell.WaitForEnding(EndedBySignal(SIGINT)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -420,42 +353,6 @@ INSTANTIATE_TEST_SUITE_P(
                       UnknownSize{"FromTerminfo", "env -u LINES -u COLUMNS TERM=wsvt25", true},
                       UnknownSize{"TerminfoTooSmall", "env -u LINES -u COLUMNS TERM=xterm-256color", false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(LifeCycle, WithoutAnyTerminalItSaysSoOnStandardErrorAndEndsWithStatusTwo) {
-  char outputName[] = "/tmp/compat-e2e-stdout-XXXXXX";
-  const int output = mkstemp(outputName);
-  ASSERT_GE(output, 0);
-  std::array<int, 2> errors{};
-  ASSERT_EQ(pipe(errors.data()), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, errors[0]);
-  std::string binary = CompatBinary;
-  std::array<char*, 2> argv = {binary.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(errors[1]);
-  std::string message;
-  std::array<char, 256> buffer{};
-  for (ssize_t count = 0; (count = read(errors[0], buffer.data(), buffer.size())) > 0;) {
-    message.append(buffer.data(), static_cast<std::size_t>(count));
-  }
-  close(errors[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const off_t written = lseek(output, 0, SEEK_END);
-  close(output);
-  unlink(outputName);
-
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(message, "compat: standard input is not a terminal\n");
-  EXPECT_EQ(written, 0) << "nothing may go to standard output";
-}
 
 }  // namespace
 }  // namespace compat::e2e

@@ -1,0 +1,72 @@
+#include "program_entry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "command_line.h"
+#include "terminal/terminal.h"
+
+namespace compat {
+
+namespace {
+
+// The help and the version go to standard output; a failed write (a full disk, a closed pipe)
+// is an error like any other.
+int PrintAndExit(const std::string& text, const char* what) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "compat: cannot write the %s: %s\n", what, std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+int Run(const TerminalOptions& options, ProgramRun run) {
+  std::string problem;
+  std::unique_ptr<Terminal> terminal;
+  std::string internalError;
+  try {
+    terminal = Terminal::Open(options, problem);
+    if (!terminal) {
+      std::fprintf(stderr, "compat: %s\n", problem.c_str());
+      return UsageStatus;
+    }
+    TextConsole console(*terminal);
+    const int status = run(console);
+    terminal->Close(console.View());
+    return status;
+  } catch (const ConsoleClosed& closed) {
+    return closed.exitStatus;
+  } catch (const std::exception& error) {
+    internalError = error.what();
+  } catch (...) {
+    internalError = "an exception of unknown type";
+  }
+  // The terminal first, so that the message shows on the shell's screen.
+  terminal.reset();
+  std::fprintf(stderr, "compat: internal error: %s\n", internalError.c_str());
+  return InternalErrorStatus;
+}
+
+}  // namespace
+
+int RunFromCommandLine(std::span<const std::string_view> arguments, ProgramRun run) {
+  const CommandLine command = ParseCommandLine(arguments);
+  switch (command.action) {
+    case CommandAction::ShowHelp:
+      return PrintAndExit(HelpText(), "help");
+    case CommandAction::ShowVersion:
+      return PrintAndExit(VersionText(), "version");
+    case CommandAction::Refuse:
+      std::fputs(RefusalText(command.error).c_str(), stderr);
+      return UsageStatus;
+    case CommandAction::Run:
+      break;
+  }
+  return Run(command.options, run);
+}
+
+}  // namespace compat
