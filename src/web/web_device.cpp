@@ -1,0 +1,91 @@
+#include "web/web_device.h"
+
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <vector>
+
+#include "console/pc_colors.h"
+#include "web/cell_changes.h"
+
+// The page's side of each call is in page.js, as the functions of Module.
+EM_JS(void, js_set_palette, (const std::uint8_t* colours, int count),
+      { Module.setPalette(HEAPU8.subarray(colours, colours + 3 * count)); });
+EM_JS(void, js_paint, (const std::uint32_t* changes, int count, int cursor),
+      { Module.paint(HEAPU32.subarray(changes >> 2, (changes >> 2) + 2 * count), cursor); });
+EM_JS(int, js_take_key, (char* name, int capacity), {
+  const key = Module.takeKey();
+  if (!key) {
+    return -1;
+  }
+  stringToUTF8(key.name, name, capacity);
+  return key.modifiers;
+});
+EM_ASYNC_JS(void, js_wait_for_key, (), { await Module.keyArrived(); });
+EM_ASYNC_JS(void, js_wait_for_restart, (), { await Module.programEnded(); });
+EM_JS(void, js_beep, (), { Module.beep(); });
+
+namespace compat {
+
+namespace {
+
+// Room for every key name the page passes on (the longest is "ArrowRight").
+constexpr int KeyNameCapacity = 64;
+
+// The page reads the changes as pairs of 32-bit words.
+static_assert(sizeof(CellChange) == 2 * sizeof(std::uint32_t));
+// And the palette as red, green and blue bytes.
+static_assert(sizeof(pc::Rgb) == 3);
+
+}  // namespace
+
+WebDevice::WebDevice() { js_set_palette(&pc::Palette.front().red, static_cast<int>(pc::Palette.size())); }
+
+void WebDevice::Show(const Screen& screen, bool cursorVisible) {
+  const std::vector<CellChange> changes = painted_ ? ChangedCells(shown_, screen) : AllCells(screen);
+  int cursor = -1;
+  if (cursorVisible) {
+    const int column = screen.cursorColumn > ScreenColumns ? ScreenColumns : screen.cursorColumn;
+    cursor = (screen.cursorRow - 1) * ScreenColumns + column - 1;
+  }
+  js_paint(reinterpret_cast<const std::uint32_t*>(changes.data()), static_cast<int>(changes.size()), cursor);
+  shown_ = screen;
+  painted_ = true;
+}
+
+bool WebDevice::KeyWaiting() {
+  TakeEvents();
+  return keyboard_.HasKey();
+}
+
+std::string WebDevice::ReadKey(bool wait) {
+  for (;;) {
+    TakeEvents();
+    if (keyboard_.HasKey() || !wait) {
+      return keyboard_.TakeKey();
+    }
+    js_wait_for_key();
+  }
+}
+
+void WebDevice::Beep() { js_beep(); }
+
+void WebDevice::WaitForRestart() {
+  js_wait_for_restart();
+  while (keyboard_.HasKey()) {
+    keyboard_.TakeKey();
+  }
+}
+
+void WebDevice::TakeEvents() {
+  std::array<char, KeyNameCapacity> name{};
+  for (;;) {
+    const int modifiers = js_take_key(name.data(), static_cast<int>(name.size()));
+    if (modifiers < 0) {
+      return;
+    }
+    keyboard_.Press(name.data(), modifiers);
+  }
+}
+
+}  // namespace compat

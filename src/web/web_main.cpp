@@ -1,0 +1,13 @@
+// The browser edition's entry: the program over the page, again each time the user starts it anew.
+#include "compat.h"
+#include "console/text_console.h"
+#include "web/web_device.h"
+
+int main() {
+  compat::WebDevice device;
+  for (;;) {
+    compat::TextConsole console(device);
+    compat::RunProgram(console);
+    device.WaitForRestart();
+  }
+}
