@@ -26,10 +26,8 @@ export const phonePortrait = { width: 390, height: 844, isMobile: true, hasTouch
 export const desktop = { width: 1280, height: 800 };
 
 export async function launch() {
-  for (const needed of [pagePath, modelScreens]) {
-    if (!existsSync(needed)) {
-      throw new Error(`${needed} is missing: build the web preset and the native tests first`);
-    }
+  if (!existsSync(pagePath)) {
+    throw new Error(`${pagePath} is missing: build the web preset first`);
   }
   // Chromium's sandbox refuses to run as root, as in CI.
   const args = ['--disable-gpu', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
@@ -86,6 +84,9 @@ export async function press(page, { name }) {
 
 // The screens the console model shows while it waits for each key: screen 0 before the first.
 export function modelScreensFor(keys) {
+  if (!existsSync(modelScreens)) {
+    throw new Error(`${modelScreens} is missing: build compat_model_screens in the native build first`);
+  }
   const script = keys.map((k) => k.hex).join('\n') + '\n';
   return JSON.parse(execFileSync(modelScreens, { input: script, maxBuffer: 1 << 28 }).toString());
 }
