@@ -2,7 +2,7 @@
 // against the console model; ignored keys, the blink, name entry, the phone layouts, and that the
 // page fetches and stores nothing. Leaves a screenshot of each kind of screen in build-web/screenshots.
 import assert from 'node:assert/strict';
-import { mkdirSync, statSync } from 'node:fs';
+import { mkdirSync, readFileSync, statSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
@@ -66,6 +66,21 @@ async function rowCopiedAsText(page, row) {
 test('the page is one file of at most 300 KB', () => {
   const size = statSync(pagePath).size;
   assert.ok(size <= 300 * 1024, `compat.html is ${size} bytes`);
+});
+
+test('every code page 437 glyph is in the embedded font, at one advance', async () => {
+  const glyphs = readFileSync(resolve(webBuild, 'src/web/glyphs.txt'), 'utf8').trim().split(',')
+    .map((code) => parseInt(code.slice(2), 16));
+  assert.equal(glyphs.length, 256);
+  const { page } = await openPage(browser);
+  // A glyph the font lacks is drawn from another font, whose advance is not DejaVu's 1233/2048 em.
+  const widths = await page.evaluate((codes) => {
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = '2048px "compat text"';
+    return codes.map((code) => [code.toString(16), context.measureText(String.fromCodePoint(code)).width]);
+  }, glyphs);
+  assert.deepEqual(widths.filter(([, width]) => Math.abs(width - 1233) > 0.5), []);
+  await page.close();
 });
 
 test('a whole run, A and a second run, then Q and a key show the model screens; the notice stays', async () => {
@@ -214,12 +229,13 @@ test('name entry takes é and a paste, shows a blinking underline cursor, and Ba
   });
   assert.deepEqual(cursor, ['hidden', 'underline'], 'the cursor is an underline that blinks');
 
-  // A paste types its characters, as the browser's own Ctrl+V delivers it.
-  await page.evaluate(() => {
-    const data = new DataTransfer();
-    data.setData('text/plain', ' Zoë₧');
-    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  });
+  // A paste types its characters: Ctrl+V stays the browser's, and its paste reaches the program.
+  const client = await page.createCDPSession();
+  await client.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+  await page.evaluate(() => navigator.clipboard.writeText(' Zoë₧'));
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV', { commands: ['paste'] });
+  await page.keyboard.up('Control');
   await waitIdle(page);
   const pasted = [...keys, ...typed(' Zoë₧', codes)];
   const rest = [key('Backspace', '08'), Enter];
