@@ -53,6 +53,7 @@ const std::vector<KeyCase>& KeyCases() {
       {"F5", CtrlHeld, {Scan(98)}},
       {"F12", AltHeld, {Scan(140)}},
       {"x", AltHeld, {Scan(45)}},
+      {"\xc3\xa5", AltHeld, {"\x86"}},  // å, as a Mac's Option+A types it, is code 134
       {"a", CtrlHeld, {"\x01"}},
       {"Shift", ShiftHeld, {}},
       {"Unidentified", 0, {}},

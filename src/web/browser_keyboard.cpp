@@ -61,7 +61,9 @@ std::string CharacterBytes(std::string_view key, int modifiers) {
   if ((modifiers & CtrlHeld) != 0 && key.size() == 1 && first >= '@' && first <= '~') {
     return {static_cast<char>(first & 0x1F)};
   }
-  if ((modifiers & (AltHeld | MetaHeld)) != 0) {
+  // Alt with a letter is Esc and the letter, as a terminal sends it; a character Alt picks (a
+  // Mac's Option key types many) is typed as it is.
+  if ((modifiers & (AltHeld | MetaHeld)) != 0 && key.size() == 1) {
     return "\x1b" + std::string(key);
   }
   return std::string(key);

@@ -202,8 +202,9 @@ var Module = (() => {
     }
   }
 
-  const modifiersOf = (event) =>
-    (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+  // AltGr, which some systems report as Ctrl and Alt held, only picks the character typed.
+  const modifiersOf = (event) => (event.getModifierState('AltGraph') ? 0 :
+    (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0) | (event.metaKey ? 8 : 0));
 
   document.addEventListener('keydown', (event) => {
     if (ended || event.isComposing) {
@@ -211,7 +212,7 @@ var Module = (() => {
     }
     const character = [...event.key].length === 1;
     // Copy, paste and the browser's other shortcuts stay the browser's.
-    if (character ? event.ctrlKey || event.metaKey : !programKeys.test(event.key)) {
+    if (character ? (modifiersOf(event) & (4 | 8)) !== 0 : !programKeys.test(event.key)) {
       return;
     }
     event.preventDefault();
