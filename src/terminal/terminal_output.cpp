@@ -233,13 +233,24 @@ void TerminalOutput::SetUpPairs() {
   if (!homeLook.bold && assume_default_colors(SentColor(homeLook.foreground), SentColor(homeLook.background)) == OK) {
     homeLook_ = home;
   }
+  // Blinking looks and, on 8 colours, bright ones share their pair. Each pair is set once, in
+  // the order of their numbers: set in another order, curses loses memory.
+  struct PairColors {
+    int foreground = -1;
+    int background = -1;
+  };
+  std::array<PairColors, 1 + 8 * 16> pairs{};
   for (int index = 0; index < LookCount; ++index) {
     const CellLook look =
         LookOf(Cell{' ', static_cast<std::uint8_t>(index / 8), static_cast<std::uint8_t>(index % 8)}, colors_);
-    const int pair = PairOf(index, look);
     // Pair 0 is not ours to set, so on 8 colours white on white has none (LookOf avoids it).
-    if (pair > 0 && pair < COLOR_PAIRS) {
-      init_extended_pair(pair, SentColor(look.foreground), SentColor(look.background));
+    if (const int pair = PairOf(index, look); pair > 0 && pair < COLOR_PAIRS) {
+      pairs.at(pair) = {SentColor(look.foreground), SentColor(look.background)};
+    }
+  }
+  for (std::size_t pair = 1; pair < pairs.size(); ++pair) {
+    if (pairs.at(pair).foreground >= 0) {
+      init_extended_pair(static_cast<int>(pair), pairs.at(pair).foreground, pairs.at(pair).background);
     }
   }
 }

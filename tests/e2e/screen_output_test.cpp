@@ -103,7 +103,9 @@ TEST(ScreenOutput, TheFirstFrameGoesOutInOneWriteWithNoCursorShownOrScreenLeftBe
 void RunToTheEnd(const TmuxSession& session) {
   ASSERT_EQ(RunToReport(session), "");
   session.Type(std::string(QuitKey));
-  ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return !pane.Contains(ReportShows); }));
+  ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) {
+    return !pane.Contains(ReportShows) && pane.Contains("Press any key to return to the shell.");
+  }));
 }
 
 class OneScreen : public ::testing::TestWithParam<const char*> {};
@@ -116,11 +118,11 @@ TEST_P(OneScreen, LeavesEveryRowOfTheClosingNoticeInItsColours) {
   session.Type(std::string("clear; TERM=") + GetParam() + " LANG=C.UTF-8 ./compat; sleep 30");
   session.Press({"Enter"});
   RunToTheEnd(session);
-  std::this_thread::sleep_for(100ms);
   const PaneCapture notice = session.Capture();
   session.Type("x");
   ASSERT_TRUE(ProgramGone(session));
-  std::this_thread::sleep_for(100ms);
+  // A moment for the pane to take the program's last bytes.
+  std::this_thread::sleep_for(200ms);
   const PaneCapture left = session.CaptureWrittenBlanks();
   constexpr int Blue = 4;
   for (int row = 1; row <= 25; ++row) {
