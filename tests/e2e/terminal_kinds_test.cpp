@@ -166,21 +166,27 @@ TEST_P(InTerminalKind, TheFirstScreensAreReadableInWhatTheTerminalCanDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     TerminalKinds, InTerminalKind,
-    ::testing::Values(TerminalKind{"Xterm256", "TERM=xterm-256color LANG=C.UTF-8", Colors::Table256, true},
-                      TerminalKind{"Tmux256", "TERM=tmux-256color LANG=C.UTF-8", Colors::Table256, true},
-                      TerminalKind{"Screen256", "TERM=screen-256color LANG=C.UTF-8", Colors::Table256, true},
-                      TerminalKind{"TmuxDirect", "TERM=tmux-direct LANG=C.UTF-8", Colors::Direct, true},
-                      TerminalKind{"XtermDirect", "TERM=xterm-direct LANG=C.UTF-8", Colors::Direct, true},
-                      TerminalKind{"Xterm16", "TERM=xterm-16color LANG=C.UTF-8", Colors::Sixteen, true},
-                      TerminalKind{"Xterm", "TERM=xterm LANG=C.UTF-8", Colors::Eight, true},
-                      TerminalKind{"Screen", "TERM=screen LANG=C.UTF-8", Colors::Eight, true},
-                      TerminalKind{"Linux", "TERM=linux LANG=C.UTF-8", Colors::Eight, true},
-                      TerminalKind{"Vt100", "TERM=vt100 LANG=C.UTF-8", Colors::None, true},
-                      TerminalKind{"Vt220", "TERM=vt220 LANG=C.UTF-8", Colors::None, true},
-                      TerminalKind{"LangC", "TERM=xterm-256color LANG=C", Colors::Table256, false},
-                      TerminalKind{"NoColor", "TERM=xterm-256color LANG=C.UTF-8 NO_COLOR=1", Colors::None, true},
-                      TerminalKind{"NoColorEmpty", "TERM=xterm-256color LANG=C.UTF-8 NO_COLOR=", Colors::Table256,
-                                   true}),
+    ::testing::Values(
+        TerminalKind{"Xterm256", "TERM=xterm-256color LANG=C.UTF-8", Colors::Table256, true},
+        TerminalKind{"Tmux256", "TERM=tmux-256color LANG=C.UTF-8", Colors::Table256, true},
+        TerminalKind{"Screen256", "TERM=screen-256color LANG=C.UTF-8", Colors::Table256, true},
+        TerminalKind{"TmuxDirect", "TERM=tmux-direct LANG=C.UTF-8", Colors::Direct, true},
+        TerminalKind{"XtermDirect", "TERM=xterm-direct LANG=C.UTF-8", Colors::Direct, true},
+        TerminalKind{"Xterm16", "TERM=xterm-16color LANG=C.UTF-8", Colors::Sixteen, true},
+        TerminalKind{"Xterm", "TERM=xterm LANG=C.UTF-8", Colors::Eight, true},
+        TerminalKind{"Screen", "TERM=screen LANG=C.UTF-8", Colors::Eight, true},
+        TerminalKind{"Linux", "TERM=linux LANG=C.UTF-8", Colors::Eight, true},
+        TerminalKind{"Vt100", "TERM=vt100 LANG=C.UTF-8", Colors::None, true},
+        TerminalKind{"Vt220", "TERM=vt220 LANG=C.UTF-8", Colors::None, true},
+        TerminalKind{"LangC", "TERM=xterm-256color LANG=C", Colors::Table256, false},
+        TerminalKind{"NoColor", "TERM=xterm-256color LANG=C.UTF-8 NO_COLOR=1", Colors::None, true},
+        TerminalKind{"NoColorEmpty", "TERM=xterm-256color LANG=C.UTF-8 NO_COLOR=", Colors::Table256, true},
+        TerminalKind{"PaletteTerminal256", "TERM=xterm-256color LANG=C.UTF-8", Colors::Sixteen, true,
+                     " --palette=terminal"},
+        TerminalKind{"PaletteTerminalDirect", "TERM=xterm-direct LANG=C.UTF-8", Colors::Eight, true,
+                     " --palette=terminal"},
+        TerminalKind{"PalettePc", "TERM=tmux-256color LANG=C.UTF-8", Colors::Table256, true, " --palette=pc"}),
+
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
