@@ -29,14 +29,7 @@ struct Options {
   bool quick = false;
 };
 
-// xterm-256color draws the PC's own colours (fixed table entries); xterm-16color the terminal's
-// own 16, with the same codes as --palette=terminal on xterm-256color.
-constexpr const char* PcPaletteTerm = "xterm-256color";
-constexpr const char* TerminalPaletteTerm = "xterm-16color";
-
-std::vector<std::string> Environment(const std::string& term = PcPaletteTerm) {
-  return {"TERM=" + term, "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
-}
+std::vector<std::string> Environment() { return {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"}; }
 constexpr int StepTimeoutMs = 5000;
 
 // The keys of one whole run, each step ending on the wait it leads to.
@@ -120,9 +113,9 @@ struct RunFigures {
 };
 
 RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::vector<std::string>& idleKinds,
-                           const std::string& term = PcPaletteTerm) {
+                           const std::string& palette = "pc") {
   RunFigures figures;
-  PtyProcess process({options.compat}, Environment(term));
+  PtyProcess process({options.compat, "--palette=" + palette}, Environment());
   std::vector<std::string> measured;
   for (const Step& step : WholeRun(0)) {
     const auto written = Clock::now();
@@ -282,16 +275,16 @@ int Run(const Options& options) {
   failed = failed || run.exitStatus != 0;
   if (!options.quick) {
     const ScreenChanges changes = QuestionScreenChanges();
-    const RunFigures terminalPalette = MeasureWholeRun(options, 0, {}, TerminalPaletteTerm);
+    const RunFigures terminalPalette = MeasureWholeRun(options, 0, {}, "terminal");
     rows.push_back(
-        {"bytes for a whole run (title to exit), PC palette", std::to_string(run.totalBytes), "(figure)", true});
+        {"bytes for a whole run (title to exit), --palette=pc", std::to_string(run.totalBytes), "(figure)", true});
     rows.push_back(
-        {"bytes for a whole run, terminal's 16 colours", std::to_string(terminalPalette.totalBytes), "(figure)", true});
-    // 191 bytes a change before the PC palette came, with the terminal's 16 colours.
+        {"bytes for a whole run, --palette=terminal", std::to_string(terminalPalette.totalBytes), "(figure)", true});
+    // 191 bytes a change before the PC palette came, with the terminal's 16 colours on xterm-256color.
     const double perChange = MeanQuestionChangeBytes(run);
-    rows.push_back({"bytes per question-to-question change (mean), PC palette", Format("%.0f", perChange), "<= 191",
+    rows.push_back({"bytes per question-to-question change (mean), --palette=pc", Format("%.0f", perChange), "<= 191",
                     perChange <= 191});
-    rows.push_back({"bytes per question-to-question change (mean), terminal's 16 colours",
+    rows.push_back({"bytes per question change (mean), --palette=terminal",
                     Format("%.0f", MeanQuestionChangeBytes(terminalPalette)), "(figure)", true});
     const double perCell = Ratio(perChange, changes.meanChangedCells);
     rows.push_back(
