@@ -20,41 +20,18 @@ bool IsLight(int pcBackground) {
 constexpr int AnsiWhite = 7;
 constexpr int AnsiBlack = 0;
 
-constexpr std::array<int, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
-constexpr int FirstCubeEntry = 16;
-constexpr int FirstGreyEntry = 232;
-constexpr int TableSize = 256;
-
 int PackedRgb(const pc::Rgb& color) { return color.red << 16 | color.green << 8 | color.blue; }
 
-int Square(int value) { return value * value; }
+// Worked out once, at compile time: the nearest entry takes a pass over the table.
+constexpr std::array<int, 16> PcTableEntries = [] {
+  std::array<int, 16> entries{};
+  for (std::size_t color = 0; color < entries.size(); ++color) {
+    entries.at(color) = NearestTableEntry(pc::Palette.at(color));
+  }
+  return entries;
+}();
 
 }  // namespace
-
-pc::Rgb TableEntryColor(int entry) {
-  if (entry >= FirstGreyEntry) {
-    const auto level = static_cast<std::uint8_t>(8 + 10 * (entry - FirstGreyEntry));
-    return {level, level, level};
-  }
-  const int cube = entry - FirstCubeEntry;
-  return {static_cast<std::uint8_t>(CubeLevels.at(cube / 36)), static_cast<std::uint8_t>(CubeLevels.at(cube / 6 % 6)),
-          static_cast<std::uint8_t>(CubeLevels.at(cube % 6))};
-}
-
-int NearestTableEntry(const pc::Rgb& color) {
-  int nearest = FirstCubeEntry;
-  int nearestDistance = -1;
-  for (int entry = FirstCubeEntry; entry < TableSize; ++entry) {
-    const pc::Rgb candidate = TableEntryColor(entry);
-    const int distance =
-        Square(candidate.red - color.red) + Square(candidate.green - color.green) + Square(candidate.blue - color.blue);
-    if (nearestDistance < 0 || distance < nearestDistance) {
-      nearest = entry;
-      nearestDistance = distance;
-    }
-  }
-  return nearest;
-}
 
 CellLook LookOf(const Cell& cell, ColorKind kind) {
   const int foreground = cell.foreground & 15;
@@ -68,8 +45,8 @@ CellLook LookOf(const Cell& cell, ColorKind kind) {
       look.background = PackedRgb(pc::Palette.at(background));
       break;
     case ColorKind::Table256:
-      look.foreground = NearestTableEntry(pc::Palette.at(foreground));
-      look.background = NearestTableEntry(pc::Palette.at(background));
+      look.foreground = PcTableEntries.at(foreground);
+      look.background = PcTableEntries.at(background);
       break;
     case ColorKind::Sixteen:
       look.foreground = AnsiOf(foreground);

@@ -21,10 +21,38 @@ enum class ColorKind {
 };
 
 // Entries 16 to 255 of the 256-colour table are the same on every terminal and themes leave them
-// alone: a 6x6x6 cube, then 24 greys.
-pc::Rgb TableEntryColor(int entry);
+// alone: a 6x6x6 cube of these levels, then 24 greys from 8 to 238.
+inline constexpr std::array<int, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
+
+constexpr pc::Rgb TableEntryColor(int entry) {
+  constexpr int firstCubeEntry = 16;
+  constexpr int firstGreyEntry = 232;
+  if (entry >= firstGreyEntry) {
+    const auto level = static_cast<std::uint8_t>(8 + 10 * (entry - firstGreyEntry));
+    return {level, level, level};
+  }
+  const int cube = entry - firstCubeEntry;
+  return {static_cast<std::uint8_t>(CubeLevels.at(cube / 36)), static_cast<std::uint8_t>(CubeLevels.at(cube / 6 % 6)),
+          static_cast<std::uint8_t>(CubeLevels.at(cube % 6))};
+}
+
 // The entry from 16 to 255 closest to `color` (least squared distance; the lower entry on a tie).
-int NearestTableEntry(const pc::Rgb& color);
+constexpr int NearestTableEntry(const pc::Rgb& color) {
+  int nearest = 16;
+  int nearestDistance = -1;
+  for (int entry = 16; entry < 256; ++entry) {
+    const pc::Rgb candidate = TableEntryColor(entry);
+    const int red = candidate.red - color.red;
+    const int green = candidate.green - color.green;
+    const int blue = candidate.blue - color.blue;
+    const int distance = red * red + green * green + blue * blue;
+    if (nearestDistance < 0 || distance < nearestDistance) {
+      nearest = entry;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
 
 // A cell's look in terminal terms. Colours are what the terminal is given for the kind: ANSI
 // numbers for Sixteen and Eight (the PC numbers with bits 0 and 2 swapped: red 1, blue 4; bright
