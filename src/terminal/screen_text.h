@@ -25,13 +25,13 @@ enum class ColorKind {
 inline constexpr std::array<int, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
 
 constexpr pc::Rgb TableEntryColor(int entry) {
-  constexpr int firstCubeEntry = 16;
-  constexpr int firstGreyEntry = 232;
-  if (entry >= firstGreyEntry) {
-    const auto level = static_cast<std::uint8_t>(8 + 10 * (entry - firstGreyEntry));
+  constexpr int FirstCubeEntry = 16;
+  constexpr int FirstGreyEntry = 232;
+  if (entry >= FirstGreyEntry) {
+    const auto level = static_cast<std::uint8_t>(8 + 10 * (entry - FirstGreyEntry));
     return {level, level, level};
   }
-  const int cube = entry - firstCubeEntry;
+  const int cube = entry - FirstCubeEntry;
   return {static_cast<std::uint8_t>(CubeLevels.at(cube / 36)), static_cast<std::uint8_t>(CubeLevels.at(cube / 6 % 6)),
           static_cast<std::uint8_t>(CubeLevels.at(cube % 6))};
 }
