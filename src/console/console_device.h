@@ -8,8 +8,8 @@
 
 namespace compat {
 
-// Thrown by a device when the program must end from outside (interrupt, terminate, hang-up);
-// caught in main, which returns exitStatus.
+// Thrown by a device whose terminal is gone (its input ended without a hang-up signal); caught
+// by the program's entry, which returns exitStatus. Signals end the program without it.
 struct ConsoleClosed {
   int exitStatus;
 };
