@@ -1,25 +1,22 @@
 #include "terminal/terminal.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
-#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <clocale>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <string_view>
 
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_input.h"
+#include "terminal/terminal_modes.h"
 #include "terminal/terminal_output.h"
 #include "terminal/terminal_signals.h"
+#include "terminal/window_size.h"
 
 // clang-format off
 #include <curses.h>
@@ -30,69 +27,6 @@ namespace compat {
 namespace {
 
 constexpr int HangUpStatus = 128 + SIGHUP;
-
-// On top of the modes curses sets: no output flow control, since Ctrl-S would freeze the screen
-// with no sign of why; and no minimum count for a read, so that a read returns at once with
-// what is there, even when another process took the bytes select saw.
-void SetProgramModes() {
-  termios modes{};
-  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    modes.c_cc[VMIN] = 0;
-    modes.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
-    // Remembered as the program's modes, for coming back from a suspension.
-    def_prog_mode();
-  }
-}
-
-// Runs `calls` with standard output going nowhere: what curses writes then never reaches the
-// terminal. Its modes are not touched: setting them on nowhere fails.
-template <typename Calls>
-void Unseen(Calls calls) {
-  const int terminalOutput = dup(STDOUT_FILENO);
-  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (terminalOutput >= 0 && nowhere >= 0 && dup2(nowhere, STDOUT_FILENO) >= 0) {
-    calls();
-    dup2(terminalOutput, STDOUT_FILENO);
-  }
-  for (const int descriptor : {terminalOutput, nowhere}) {
-    if (descriptor >= 0) {
-      close(descriptor);
-    }
-  }
-}
-
-// Curses comes back at the first refresh after endwin(): it sets the program's modes again,
-// enters the terminal's screen for programs, shows or hides the cursor, and resets the terminal's
-// palette to its defaults (terminfo oc), which would undo colours the user chose. That refresh
-// goes nowhere; the caller puts the modes and the screen back itself, and the next frame is drawn
-// whole on a cleared window.
-void ComeBackUnseen() {
-  Unseen([] { refresh(); });
-  clearok(curscr, TRUE);
-}
-
-// A count of rows or columns from the environment (LINES, COLUMNS), or 0 when it holds none.
-int SizeFromEnvironment(const char* variable) {
-  const char* value = std::getenv(variable);
-  if (value == nullptr) {
-    return 0;
-  }
-  const std::string_view text(value);
-  int count = 0;
-  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  return error == std::errc{} && rest == text.data() + text.size() && count > 0 ? count : 0;
-}
-
-// The window's rows or columns as the terminal reports them; a terminal that reports 0 (a
-// serial line, some remote sessions) is taken at the environment's word, then at terminfo's.
-int SizeOrFallback(int reported, int fromEnvironment, const char* capability) {
-  if (reported > 0) {
-    return reported;
-  }
-  return fromEnvironment > 0 ? fromEnvironment : TerminfoNumber(capability);
-}
 
 }  // namespace
 
@@ -109,9 +43,7 @@ struct Terminal::State {
   bool tooSmall = false;  // the window is below 80x25 and shows the notice instead
   bool released = false;  // curses no longer drives the terminal: handed back, or gone
   bool gone = false;
-  // LINES and COLUMNS as the program found them (curses rewrites them), for a size of 0.
-  int environmentRows = 0;
-  int environmentColumns = 0;
+  WindowSize environmentSize;  // LINES and COLUMNS as found at start: curses rewrites them
 
   bool Start(std::string& problem);
   bool InstallSignals(std::string& problem);
@@ -154,8 +86,7 @@ bool Terminal::State::Start(std::string& problem) {
   const bool utf8 = std::strcmp(charset, "UTF-8") == 0;
   // The window's size from the terminal, not from LINES and COLUMNS left in the environment
   // (unless the terminal reports none: UpdateSize).
-  environmentRows = SizeFromEnvironment("LINES");
-  environmentColumns = SizeFromEnvironment("COLUMNS");
+  environmentSize = SizeFromEnvironment();
   use_tioctl(TRUE);
   screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
@@ -266,14 +197,8 @@ void Terminal::State::Resume() {
 }
 
 void Terminal::State::UpdateSize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
-    size = winsize{};
-  }
-  const int rows = SizeOrFallback(size.ws_row, environmentRows, "lines");
-  const int columns = SizeOrFallback(size.ws_col, environmentColumns, "cols");
-  if (rows > 0 && columns > 0) {
-    resize_term(rows, columns);
+  if (const WindowSize size = MeasureWindow(environmentSize); size.rows > 0 && size.columns > 0) {
+    resize_term(size.rows, size.columns);
   }
   output.ForgetPainted();
   KeepRestoreCodes(ExitCodes(alternateScreen, LINES));

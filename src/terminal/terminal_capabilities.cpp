@@ -63,6 +63,22 @@ bool OnDifferentTerminals() {
   return fstat(STDIN_FILENO, &input) == 0 && fstat(STDOUT_FILENO, &output) == 0 && input.st_rdev != output.st_rdev;
 }
 
+// Terminfo's delays ($<2>, $<5*/>) tell curses how long to pause; written as they stand they
+// would show as text.
+std::string WithoutDelays(std::string text) {
+  std::size_t at = text.find("$<");
+  while (at != std::string::npos) {
+    const std::size_t end = text.find('>', at);
+    if (end != std::string::npos && text.find_first_not_of("0123456789.*/", at + 2) == end) {
+      text.erase(at, end - at + 1);
+      at = text.find("$<", at);
+    } else {
+      at = text.find("$<", at + 2);
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string TerminfoString(const char* name) {
@@ -72,6 +88,17 @@ std::string TerminfoString(const char* name) {
     return "";
   }
   return value;
+}
+
+std::string TerminfoToWrite(const char* name) { return WithoutDelays(TerminfoString(name)); }
+
+std::string TerminfoWithNumbers(const char* name, int first, int second) {
+  const std::string format = TerminfoString(name);
+  if (format.empty()) {
+    return "";
+  }
+  const char* text = tiparm(format.c_str(), first, second);
+  return text == nullptr ? "" : WithoutDelays(text);
 }
 
 int TerminfoNumber(const char* name) { return std::max(tigetnum(name), 0); }

@@ -11,6 +11,10 @@ std::string UsabilityProblem();
 
 // A string capability of the current terminal ("cup", "smcup", ...), or "" when it has none.
 std::string TerminfoString(const char* name);
+// A string capability as the program writes it itself (without the delays that only curses
+// understands), plain or with its numbers filled in; "" when the terminal has none.
+std::string TerminfoToWrite(const char* name);
+std::string TerminfoWithNumbers(const char* name, int first, int second = 0);
 // A number capability of the current terminal ("lines", "cols"), or 0 when it has none.
 int TerminfoNumber(const char* name);
 

@@ -1,0 +1,56 @@
+// How each PC colour pair and code page 437 character comes out through curses on this terminal:
+// which kind of colour it gets (PC values, the 256-colour table, its 16 or 8 colours, or none),
+// the colour pairs set up for it, and each cell's curses form, all worked out once at start.
+#pragma once
+
+#include <array>
+
+#include "console/screen.h"
+#include "terminal/screen_text.h"
+#include "terminal/terminal_options.h"
+
+// clang-format off
+#include <curses.h>
+// clang-format on
+
+namespace compat {
+
+class TerminalLooks {
+ public:
+  // Once curses has started on the terminal: chooses the colours and sets up their pairs.
+  void SetUp(bool utf8, Palette palette);
+  [[nodiscard]] ColorKind Colors() const { return colors_; }
+  [[nodiscard]] bool Utf8() const { return utf8_; }
+
+  // A cell as curses draws it.
+  [[nodiscard]] cchar_t CellOf(const Cell& cell) const;
+  // The colour number that goes out for `color` in terminal terms (see LookOf).
+  [[nodiscard]] int SentColor(int color) const;
+
+ private:
+  static constexpr int GlyphCount = 256;
+
+  struct ColorOnTerminal {
+    attr_t attributes = A_NORMAL;
+    int pair = 0;
+    bool blank = false;  // the text cannot be seen: a blank goes out in its place
+  };
+  struct GlyphOnTerminal {
+    wchar_t character = L' ';
+    attr_t attributes = A_NORMAL;
+  };
+
+  [[nodiscard]] static ColorKind ChooseColors(Palette palette);
+  [[nodiscard]] int PairOf(int lookIndex, const CellLook& look) const;
+  void SetUpPairs();
+  void WorkOutLooks();
+
+  ColorKind colors_ = ColorKind::Monochrome;
+  bool utf8_ = false;
+  int homeLook_ = -1;  // the look drawn with pair 0, if any
+  // Worked out once: a frame hands curses a few hundred cells.
+  std::array<ColorOnTerminal, LookCount> colorLooks_{};
+  std::array<GlyphOnTerminal, GlyphCount> glyphLooks_{};
+};
+
+}  // namespace compat
