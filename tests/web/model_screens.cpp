@@ -94,7 +94,7 @@ int main() {
   OneKeyAtATime device(std::move(keys));
   compat::TextConsole console(device);
   try {
-    compat::RunProgram(console);
+    compat::RunProgram(console, compat::PageClosingLine);
   } catch (const ScriptDone&) {
     std::cout << "\n]\n";
     return 0;
