@@ -17,7 +17,7 @@ var Module = (() => {
   const keysBar = document.getElementById('keys');
   const typing = document.getElementById('typing');
   const endedBar = document.getElementById('ended');
-  const text = document.getElementById('text');
+  const textField = document.getElementById('text');
   const said = document.getElementById('said');
   const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
 
@@ -26,7 +26,7 @@ var Module = (() => {
   const lines = [];
   // A screen reader reads the live region below instead of the rows, frames and blanks included.
   for (let row = 0; row < rows; ++row) {
-    const line = screen.insertBefore(document.createElement('div'), text);
+    const line = screen.insertBefore(document.createElement('div'), textField);
     line.setAttribute('aria-hidden', 'true');
     lines.push(line);
   }
@@ -134,7 +134,8 @@ var Module = (() => {
   let lineEnded = false;  // the program has taken an Enter since the last frame
 
   function tell(changedRows, cursorBefore) {
-    const now = lines.map((_, row) => glyphs.slice(row * columns, (row + 1) * columns).join(''));
+    const now = toldRows.slice();
+    changedRows.forEach((row) => { now[row] = glyphs.slice(row * columns, (row + 1) * columns).join(''); });
     const changed = [...changedRows].filter((row) => now[row] !== toldRows[row]);
     const echo = !lineEnded && cursor >= 0 && cursorBefore >= 0 &&
       changed.every((row) => row === Math.floor(cursor / columns));
@@ -387,7 +388,7 @@ var Module = (() => {
       }
     });
   }
-  takeTextFrom(text);
+  takeTextFrom(textField);
   takeTextFrom(typing);
 
   // Touch keys.
@@ -409,7 +410,7 @@ var Module = (() => {
       return;
     }
     if (!touch) {
-      text.focus({preventScroll: true});
+      textField.focus({preventScroll: true});
     } else if (cursor >= 0) {
       typing.focus({preventScroll: true});
     } else {
@@ -425,7 +426,7 @@ var Module = (() => {
   // The input method's window opens over the cursor's cell.
   function placeText() {
     const at = Math.max(cursor, 0);
-    text.style.transform = `translate(calc(${at % columns} * var(--w)), calc(${Math.floor(at / columns)} * 2 * var(--w)))`;
+    textField.style.transform = `translate(calc(${at % columns} * var(--w)), calc(${Math.floor(at / columns)} * 2 * var(--w)))`;
   }
 
   // Whole device pixels a cell, twice as high as wide, as large as the window allows with the bars

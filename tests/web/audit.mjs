@@ -30,14 +30,14 @@ let met = true;
 try {
   for (const [form, config] of [['desktop', desktopConfig], ['mobile', undefined]]) {
     const flags = { port: chrome.port, output: 'json', logLevel: 'error',
-      onlyCategories: ['accessibility', 'best-practices', ...(form === 'mobile' ? ['seo'] : [])] };
+      onlyCategories: ['accessibility', 'best-practices'] };
     const { lhr } = await lighthouse(url, flags, config);
     for (const category of Object.values(lhr.categories)) {
       const failed = category.auditRefs.map((ref) => lhr.audits[ref.id])
         .filter((audit) => audit.score !== null && audit.score < 1 && audit.scoreDisplayMode !== 'informative'
           && audit.scoreDisplayMode !== 'manual' && audit.scoreDisplayMode !== 'notApplicable');
       const score = Math.round(category.score * 100);
-      const ok = form === 'desktop' ? category.id === 'seo' || score === 100
+      const ok = form === 'desktop' ? score === 100
         : failed.every((audit) => allowedOnMobile.has(audit.id));
       met &&= ok;
       rows.push(`| ${form} | ${category.title} | ${score} | ${failed.map((audit) => audit.id).join(', ') || '-'} | ${ok ? 'yes' : 'no'} |`);

@@ -27,7 +27,7 @@ const browser = await launch();
 try {
   const size = statSync(pagePath).size;
   report('compat.html', `${(size / 1024).toFixed(1)} KB (${(gzipSync(readFileSync(pagePath)).length / 1024).toFixed(1)} KB gzipped)`,
-    '<= 300 KB', size <= 300 * 1024);
+    '<= 250 KB', size <= 250 * 1024);
 
   // Each load in a new page; the first frame is the browser's first contentful paint, which is
   // the title's text, and the program's first grid update is the page's own mark.
@@ -46,8 +46,8 @@ try {
     await page.close();
   }
   report(`load to first grid update, median of ${loads}`, ms(quantile(updated, 0.5)));
-  report(`load to first frame painted, median of ${loads}`, ms(quantile(painted, 0.5)), '<= 300 ms',
-    quantile(painted, 0.5) <= 300, true);
+  report(`load to first frame painted, median of ${loads}`, ms(quantile(painted, 0.5)), '<= 100 ms',
+    quantile(painted, 0.5) <= 100, true);
   report('load to first frame painted, slowest', ms(Math.max(...painted)));
 
   // Key to updated screen: from the keydown reaching the page (a capturing listener on the window,

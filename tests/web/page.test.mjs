@@ -63,9 +63,9 @@ async function rowCopiedAsText(page, row) {
   }, row);
 }
 
-test('the page is one file of at most 300 KB', () => {
+test('the page is one file of at most 250 KB', () => {
   const size = statSync(pagePath).size;
-  assert.ok(size <= 300 * 1024, `compat.html is ${size} bytes`);
+  assert.ok(size <= 250 * 1024, `compat.html is ${size} bytes`);
 });
 
 test('every code page 437 glyph is in the embedded font, at one advance', async () => {
