@@ -362,7 +362,7 @@ test('with reduced motion the blinking text holds still and is shown; a hidden t
   await page.close();
 });
 
-test('a 100 KB paste at name entry settles within 300 ms: the line takes what fits, the rest beeps once', async () => {
+test('a 100 KB paste at name entry settles within 300 ms: the line takes what fits, the rest beeps once', async (t) => {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(() => {
     window.beeps = 0;
@@ -390,6 +390,7 @@ test('a 100 KB paste at name entry settles within 300 ms: the line takes what fi
   await page.keyboard.press('KeyV', { commands: ['paste'] });
   await page.keyboard.up('Control');
   const settledMs = await page.evaluate(() => window.settled);
+  t.diagnostic(`the paste settled after ${settledMs.toFixed(1)} ms`);
   assert.ok(settledMs <= 300, `settled after ${settledMs.toFixed(1)} ms`);
   const model = modelScreensFor([...toFemaleName, ...typed(pasted.slice(0, 300))]);
   assert.equal(screenDifference(await readScreen(page), model.at(-1)), '', 'the line holds what fits');
