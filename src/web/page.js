@@ -391,7 +391,13 @@ var Module = (() => {
   takeTextFrom(textField);
   takeTextFrom(typing);
 
-  // Touch keys.
+  // Touch keys. Tapping one leaves the focus where it was, so that the name field keeps the system
+  // keyboard up from one name to the next.
+  keysBar.addEventListener('mousedown', (event) => {
+    if (event.target.closest('button')) {
+      event.preventDefault();
+    }
+  });
   keysBar.addEventListener('click', (event) => {
     const key = event.target.dataset && event.target.dataset.key;
     if (key) {

@@ -68,6 +68,17 @@ for (const [layout, viewport] of [['desktop', desktop], ['phone held sideways', 
     const model = modelScreensFor([...toFemaleName, ...typed('jane')]);
     assert.equal(screenDifference(await readScreen(page), model.at(-1)), '');
     assert.equal(await page.$eval(`#${field}`, (input) => input.value), '', 'the field keeps nothing typed');
+    // A second word, Enter, and the second name's prompt has the field focused still.
+    await cdp(page, 'Input.imeSetComposition', { text: 'doe', selectionStart: 3, selectionEnd: 3 });
+    await cdp(page, 'Input.insertText', { text: ' doe' });
+    await waitIdle(page);
+    if (viewport.hasTouch) {
+      await tapKey(page, 'Enter');
+    } else {
+      await press(page, Enter);
+    }
+    assert.match(rowText(await readScreen(page)), /Type name of MALE/);
+    assert.equal(await focused(page), field, 'the field has the focus at the next name');
     assert.deepEqual(errors, []);
     await page.close();
   });
