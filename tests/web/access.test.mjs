@@ -476,3 +476,22 @@ test('browser zoom makes the text larger without seams and the page scrolls; bac
   assert.deepEqual(await evaluateWith(page, [gridGeometry], () => gridGeometry()), fitted, 'Ctrl and 0 bring the fit back');
   await page.close();
 });
+
+test('on a phone the grid and the name field are fitted again above a system keyboard', async () => {
+  const { page } = await openPage(browser, phoneLandscape);
+  await tapKey(page, ' ');
+  await tapKey(page, ' ');
+  // The system keyboard leaves the visual viewport 200 pixels high; the layout viewport stays, and
+  // the browser pans the visual one to the focused field.
+  const fitted = await page.evaluate(async () => {
+    Object.defineProperty(visualViewport, 'height', { configurable: true, get: () => 200 });
+    visualViewport.dispatchEvent(new Event('resize'));
+    await new Promise(requestAnimationFrame);
+    const grid = document.getElementById('screen').getBoundingClientRect();
+    const field = document.getElementById('typing').getBoundingClientRect();
+    return { top: grid.top, bottom: Math.max(grid.bottom, field.bottom), innerHeight };
+  });
+  assert.equal(fitted.innerHeight, phoneLandscape.height);
+  assert.ok(fitted.top >= 0 && fitted.bottom - fitted.top <= 200, `the grid and field: ${JSON.stringify(fitted)}`);
+  await page.close();
+});
