@@ -426,8 +426,12 @@ var Module = (() => {
   if (touch) {
     screen.tabIndex = -1;
   }
-  // A click gives the focus back, unless it selected text to copy.
-  screen.addEventListener('click', () => { if (getSelection().isCollapsed) takeFocus(); });
+  // A click anywhere but on a button gives the focus back, unless it selected text to copy.
+  document.addEventListener('click', (event) => {
+    if (!event.target.closest('button, input') && getSelection().isCollapsed) {
+      takeFocus();
+    }
+  });
 
   // The input method's window opens over the cursor's cell.
   function placeText() {

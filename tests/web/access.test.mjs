@@ -99,6 +99,10 @@ test('text inserted without a key press types at name entry and answers a questi
   await press(page, key('Backspace', '08'));
   const rest = [...typed('a b'), Enter, ...typed('c d'), Enter, Space];
   await pressAll(page, rest);
+  // With the focus lost, a click on the page gives it back to the field.
+  await page.evaluate(() => document.activeElement.blur());
+  await page.mouse.click(desktop.width / 2, desktop.height / 2);
+  assert.equal(await focused(page), 'text');
   const keydowns = await page.evaluate(() => window.keydowns);
   await cdp(page, 'Input.insertText', { text: '3' });
   await waitIdle(page);
