@@ -445,6 +445,7 @@ test('browser zoom makes the text larger without seams and the page scrolls; bac
   const { page } = await openPage(browser);
   await pressAll(page, toQuestion);
   const fitted = await evaluateWith(page, [gridGeometry], () => gridGeometry());
+  assert.equal(fitted.scrolls, false, 'at 100 % the grid fits the window');
   // The page sees browser zoom as a window that many times narrower, with that many device pixels to a CSS pixel.
   for (const zoom of [0.9, 1.1, 1.75, 2, 3]) {
     await page.setViewport({ width: Math.round(desktop.width / zoom), height: Math.round(desktop.height / zoom), deviceScaleFactor: zoom });
