@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/key_decoder.h"
+#include "keys/key_decoder.h"
 
 namespace compat {
 

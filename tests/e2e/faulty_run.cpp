@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "program_entry.h"
+#include "entry/program_entry.h"
 
 namespace {
 
