@@ -48,7 +48,7 @@ std::u32string CharacterDecoder::Decode(std::string_view bytes) {
       const auto byte = [&decoded, at](std::size_t index) {
         return static_cast<char32_t>(static_cast<unsigned char>(decoded.at(at + index)));
       };
-      characters += byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+      characters += static_cast<char32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
     }
     undecoded_.erase(0, undecoded_.size() - inputLeft);
     if (result != static_cast<std::size_t>(-1) || error == EINVAL) {
