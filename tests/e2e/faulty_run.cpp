@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/program_entry.h"
+#include "program_entry.h"
 
 namespace {
 

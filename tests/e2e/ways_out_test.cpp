@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "compat_runs.h"
-#include "entry/command_line.h"
+#include "command_line.h"
 #include "shell_pane.h"
 #include "support/words.h"
 #include "tmux_session.h"

@@ -11,7 +11,7 @@
 #include "console/console_device.h"
 #include "console/cp437.h"
 #include "console/text_console.h"
-#include "driver/driver.h"
+#include "driver.h"
 
 namespace {
 
