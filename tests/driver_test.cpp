@@ -1,8 +1,9 @@
+#include "driver.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 
-#include "compat.h"
 #include "console/pc_colors.h"
 #include "support/screen_rows.h"
 #include "support/scripted_device.h"
