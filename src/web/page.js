@@ -210,23 +210,41 @@ var Module = (() => {
   }
 
   // The PC colours, as red, green and blue bytes, become the classes of foregrounds and backgrounds.
-  // Where more contrast is asked for, each pair of them below 4.5:1 gets a foreground that reaches it;
-  // with forced colours the system's own colours, which it keeps clear, replace them all.
+  // Where more contrast is asked for, each pair of them below 4.5:1 gets a foreground that reaches it,
+  // worked out only then (it costs milliseconds that the first frame would wait for); with forced
+  // colours the system's own colours, which it keeps clear, replace them all.
+  const moreContrast = matchMedia('(prefers-contrast: more)');
+  let pcColours = null;
+  const colourOf = (i) => [pcColours[3 * i], pcColours[3 * i + 1], pcColours[3 * i + 2]];
+  const css = ([r, g, b]) => `rgb(${r},${g},${b})`;
+
   function setPalette(colours) {
-    const colour = (i) => [colours[3 * i], colours[3 * i + 1], colours[3 * i + 2]];
-    const css = ([r, g, b]) => `rgb(${r},${g},${b})`;
+    pcColours = Array.from(colours);  // a copy: the view into the program's memory may not last
     let rules = '';
-    let clearer = '';
     for (let i = 0; i < 16; ++i) {
-      rules += `.f${i}{color:${css(colour(i))}}` + (i < 8 ? `.b${i}{background:${css(colour(i))};--b:${css(colour(i))}}` : '');
+      const colour = css(colourOf(i));
+      rules += `.f${i}{color:${colour}}` + (i < 8 ? `.b${i}{background:${colour};--b:${colour}}` : '');
+    }
+    document.getElementById('palette').textContent = rules;
+    clearPairs();
+  }
+
+  function clearPairs() {
+    const style = document.getElementById('clearer');
+    if (!moreContrast.matches || !pcColours || style.textContent) {
+      return;
+    }
+    let rules = '';
+    for (let i = 0; i < 16; ++i) {
       for (let j = 0; j < 8; ++j) {
-        if (contrast(colour(i), colour(j)) < 4.5) {
-          clearer += `.f${i}.b${j}{color:${css(clearForeground(colour(i), colour(j)))}}`;
+        if (contrast(colourOf(i), colourOf(j)) < 4.5) {
+          rules += `.f${i}.b${j}{color:${css(clearForeground(colourOf(i), colourOf(j)))}}`;
         }
       }
     }
-    document.getElementById('palette').textContent = `${rules}@media (prefers-contrast: more){${clearer}}`;
+    style.textContent = `@media (prefers-contrast: more){${rules}}`;
   }
+  moreContrast.addEventListener('change', clearPairs);
 
   // The keys not yet taken, from `head` on: taking one is cheap however many a paste queued.
   let queue = [];
