@@ -326,6 +326,10 @@ for (const feature of [{ name: 'prefers-contrast', value: 'more' }, { name: 'for
     });
     assert.deepEqual(low, { title: [], question: [], report: [], 'ended page': [] }, 'pairs under 4.5:1');
     assert.deepEqual(found, { title: [], question: [], report: [], 'ended page': [] });
+    // Opened with the setting already on, too.
+    await page.reload();
+    await waitIdle(page);
+    assert.deepEqual((await page.evaluate(pairsShown)).filter(([, ratio]) => ratio < 4.5), [], 'the title, loaded so');
     await page.close();
   });
 }
