@@ -354,7 +354,7 @@ var Module = (() => {
   });
   // A character key left to the browser with Ctrl, Meta or Alt (its shortcuts) types nothing here.
   document.addEventListener('keypress', (event) => {
-    if (!programKey(event) && [...event.key].length === 1) {
+    if (!event.isComposing && (modifiersOf(event) & (2 | 4 | 8)) !== 0 && !programKey(event)) {
       event.preventDefault();
     }
   });
