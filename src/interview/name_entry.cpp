@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "console/key_text.h"
-#include "console/pc_colors.h"
+#include "interview/looks.h"
 
 namespace compat {
 
@@ -20,15 +20,15 @@ std::size_t SkipAroundItem(std::string_view line, std::size_t position) {
 }
 
 void ShowNamePrompt(TextConsole& console, Subject subject) {
-  console.SetColor(pc::Yellow, pc::Blue);
+  UseLook(console, Role::Interview);
   console.ClearScreen();
   console.Locate(6, 1);
   console.PrintLine("Interview for:");
   console.PrintLine();
   console.PrintText("Type name of ");
-  console.SetColor(pc::Blue, pc::White);
+  UseLook(console, Role::Highlight);
   console.PrintText(SubjectWord(subject));
-  console.SetColor(pc::Yellow, pc::Blue);
+  UseLook(console, Role::Interview);
   console.PrintLine(" (First and Last)");
   console.PrintLine("then press the <ENTER> key.");
   console.Locate(11, 5);

@@ -45,9 +45,9 @@ class OneKeyAtATime final : public compat::ConsoleDevice {
     std::cout << (cursorShown_ ? (shown_.cursorRow - 1) * compat::ScreenColumns + std::min(shown_.cursorColumn, 80) - 1
                                : -1);
     PrintRows("text", [](const compat::Cell& cell) { return compat::Utf8Of(compat::GlyphOf(cell.character)); });
-    PrintRows("foreground", [](const compat::Cell& cell) { return Hex(cell.foreground & 15); });
-    PrintRows("background", [](const compat::Cell& cell) { return Hex(cell.background & 7); });
-    PrintRows("blink", [](const compat::Cell& cell) { return Hex((cell.foreground & compat::BlinkBit) != 0 ? 1 : 0); });
+    PrintRows("foreground", [](const compat::Cell& cell) { return Hex(cell.TextColor()); });
+    PrintRows("background", [](const compat::Cell& cell) { return Hex(cell.background); });
+    PrintRows("blink", [](const compat::Cell& cell) { return Hex(cell.Blinks() ? 1 : 0); });
     std::cout << "}";
   }
 
