@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "terminal/glyph_stand_ins.h"
 
 namespace compat {
