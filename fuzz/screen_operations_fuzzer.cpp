@@ -43,7 +43,10 @@ void ApplyOne(TextConsole& console, FuzzInput& input) {
       const std::string bytes = input.Bytes(sizeof(double));
       double value = 0;
       std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(&value));
-      console.PrintNumber(value, (input.Byte() & 1) != 0);
+      console.PrintNumber(value);
+      if ((input.Byte() & 1) != 0) {
+        console.PrintLine();
+      }
       break;
     }
     case 6:

@@ -151,9 +151,10 @@ void PrintHeading(TextConsole& console, const RunState& state) {
 
 void PrintFigures(TextConsole& console, const RunState& state, const BandEntry& band) {
   console.PrintText("VARIANCE IN ANSWERS  = ");
-  console.PrintNumber(state.variance, true);
+  console.PrintNumber(state.variance);
+  console.PrintLine();
   console.PrintText("COMPATIBILITY RATING = ");
-  console.PrintNumber(state.rating, false);
+  console.PrintNumber(state.rating);
   console.PrintText("%  ->");
   UseLook(console, Role::Verdict);
   console.PrintLine(band.word);

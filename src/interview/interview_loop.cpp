@@ -66,7 +66,8 @@ void DrawQuestionScreen(TextConsole& console, const RunState& state) {
   console.PrintLine(NameOf(state, state.subject));
   console.Locate(5, 2);
   console.PrintText("QUESTION #");
-  console.PrintNumber(state.questionNumber, true);
+  console.PrintNumber(state.questionNumber);
+  console.PrintLine();
   console.Locate(8, 3);
   ShowQuestion(console, state.questionNumber, state.subject);
   PrintCentered(console, 16, ">Press the number that applies<");

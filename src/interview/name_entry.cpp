@@ -78,21 +78,18 @@ std::optional<std::string> ParseNameItem(std::string_view line) {
   return last == std::string_view::npos ? std::string() : std::string(item.substr(0, last + 1));
 }
 
-void NameHasSpace(std::string& name) {
+bool NameHasSpace(std::string_view name) {
   // Any blank will do, but one word with a single blank after it (typed in quotes) is still one word.
   const std::size_t blank = name.find(' ');
-  if (blank == std::string::npos || blank + 1 == name.size()) {
-    name.clear();
-  }
+  return blank != std::string_view::npos && blank + 1 != name.size();
 }
 
 std::string AcceptedName(std::string_view item) {
   std::string name = AsciiUpperCase(item);
   const auto length = std::ssize(name);
-  if (length < MinNameLength || length > MaxNameLength) {
+  if (length < MinNameLength || length > MaxNameLength || !NameHasSpace(name)) {
     name.clear();
   }
-  NameHasSpace(name);
   return name;
 }
 
