@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/driver.h"
+#include "driver.h"
 #include "support/scripted_device.h"
 
 namespace compat::bench {

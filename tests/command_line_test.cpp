@@ -1,5 +1,5 @@
 // The command line as a table: each row the arguments typed and what the program makes of them.
-#include "entry/command_line.h"
+#include "command_line.h"
 
 #include <gtest/gtest.h>
 

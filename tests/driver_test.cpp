@@ -1,4 +1,4 @@
-#include "driver/driver.h"
+#include "driver.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/text_console.h"
-#include "interview/run_state.h"
+#include "run_state.h"
 
 namespace compat {
 

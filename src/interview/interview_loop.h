@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/text_console.h"
-#include "interview/run_state.h"
+#include "run_state.h"
 
 namespace compat {
 

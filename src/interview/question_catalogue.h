@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/text_console.h"
-#include "interview/run_state.h"
+#include "run_state.h"
 
 namespace compat {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/pc_colors.h"
-#include "entry/program_entry.h"
+#include "program_entry.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "command_line.h"
 #include "compat_runs.h"
-#include "entry/command_line.h"
 #include "shell_pane.h"
 #include "support/words.h"
 #include "tmux_session.h"

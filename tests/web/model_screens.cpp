@@ -11,7 +11,7 @@
 #include "console/cp437.h"
 #include "console/text_console.h"
 #include "console/utf8.h"
-#include "driver/driver.h"
+#include "driver.h"
 #include "support/scripted_device.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "entry/program_entry.h"
+#include "program_entry.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "entry/command_line.h"
+#include "command_line.h"
 #include "terminal/terminal.h"
 
 namespace compat {

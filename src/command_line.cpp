@@ -1,6 +1,6 @@
 // Reads the command line left to right: the first help, version or mistake decides; options
 // before it only set what a run will use.
-#include "entry/command_line.h"
+#include "command_line.h"
 
 #include <array>
 #include <optional>

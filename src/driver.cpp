@@ -1,6 +1,6 @@
 // The program driver: one RunState, the screens in their fixed order, and the
 // user's final choice between a new run and the closing notice.
-#include "driver/driver.h"
+#include "driver.h"
 
 #include <array>
 #include <string_view>

@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/driver.h"
-#include "entry/program_entry.h"
+#include "driver.h"
+#include "program_entry.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);

@@ -4,7 +4,7 @@
 #include "console/pc_colors.h"
 #include "console/text_console.h"
 #include "interview/looks.h"
-#include "interview/run_state.h"
+#include "run_state.h"
 
 namespace compat {
 
