@@ -28,6 +28,8 @@ namespace {
 
 constexpr int HangUpStatus = 128 + SIGHUP;
 
+bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
 }  // namespace
 
 struct Terminal::State {
@@ -41,13 +43,15 @@ struct Terminal::State {
   Screen shown;                  // the frame on the terminal, drawn again after a resize or a stop
   bool cursorVisible = false;
   bool tooSmall = false;  // the window is below 80x25 and shows the notice instead
-  bool released = false;  // curses no longer drives the terminal: handed back, or gone
+  bool released = true;   // curses does not drive the terminal: not yet started, handed back, or gone
   bool gone = false;
   WindowSize environmentSize;  // LINES and COLUMNS as found at start: curses rewrites them
 
   bool Start(std::string& problem);
   bool InstallSignals(std::string& problem);
+  void TakeTerminal();
   void Release();
+  void Abandon();
 
   void Paint();
   void HandleSignals();
@@ -75,15 +79,15 @@ bool Terminal::State::InstallSignals(std::string& problem) {
 }
 
 bool Terminal::State::Start(std::string& problem) {
+  StayStoppedInBackground();
   if (!InstallSignals(problem)) {
     return false;
   }
+  MakeOutputBlock();
   std::setlocale(LC_ALL, "");
   // Numbers are printed with a point whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
-  const char* charset = nl_langinfo(CODESET);
-  input.emplace(signals->WakeDescriptor(), charset);
-  const bool utf8 = std::strcmp(charset, "UTF-8") == 0;
+  input.emplace(signals->WakeDescriptor(), nl_langinfo(CODESET));
   // The window's size from the terminal, not from LINES and COLUMNS left in the environment
   // (unless the terminal reports none: UpdateSize).
   environmentSize = SizeFromEnvironment();
@@ -91,9 +95,23 @@ bool Terminal::State::Start(std::string& problem) {
   screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     problem = "the terminal could not be started";
+    RestoreStatusFlags();
     signals.reset();
     return false;
   }
+  released = false;
+  // Whatever fails from here on, the terminal comes back whole before the error goes on.
+  try {
+    TakeTerminal();
+  } catch (...) {
+    Abandon();
+    throw;
+  }
+  return true;
+}
+
+// Curses has started on the terminal: the modes, the screen and the first size.
+void Terminal::State::TakeTerminal() {
   // From the first byte curses writes, a way out knows how to hand the screen back.
   alternateScreen = !TerminfoString("smcup").empty();
   KeepRestoreCodes(ExitCodes(alternateScreen, LINES));
@@ -113,9 +131,8 @@ bool Terminal::State::Start(std::string& problem) {
   Unseen([] { endwin(); });
   ComeBackUnseen();
   curs_set(0);
-  output.SetUp(utf8, options.palette);
+  output.SetUp(LocaleIsUtf8(), options.palette);
   UpdateSize();
-  return true;
 }
 
 void Terminal::State::Release() {
@@ -128,7 +145,15 @@ void Terminal::State::Release() {
     delscreen(screen);
     screen = nullptr;
   }
+  RestoreStatusFlags();
   signals.reset();
+}
+
+// The start failed half-way: curses leaves its screen, and the modes go back as they were found
+// even where curses set them while its output went nowhere (Unseen).
+void Terminal::State::Abandon() {
+  Release();
+  tcsetattr(STDIN_FILENO, TCSANOW, &startModes);
 }
 
 void Terminal::State::Paint() {
@@ -169,6 +194,7 @@ bool Terminal::State::Collect(bool wait) {
 void Terminal::State::Gone() {
   HoldScreen(false);
   tcsetattr(STDIN_FILENO, TCSANOW, &startModes);
+  RestoreStatusFlags();
   released = true;
   gone = true;
   throw ConsoleClosed{HangUpStatus};
@@ -177,7 +203,9 @@ void Terminal::State::Gone() {
 void Terminal::State::Suspend() {
   endwin();
   HoldScreen(false);
+  RestoreStatusFlags();
   StopUntilContinued();
+  MakeOutputBlock();
   HoldScreen(true);
   ComeBackUnseen();
   WriteTerminfo("smcup");
@@ -189,6 +217,7 @@ void Terminal::State::Suspend() {
 
 // Back from a stop: the shell may have changed the modes, the size or what is on the screen.
 void Terminal::State::Resume() {
+  StayStoppedInBackground();
   reset_prog_mode();
   HoldScreen(true);
   UpdateSize();
@@ -215,10 +244,12 @@ std::unique_ptr<Terminal> Terminal::Open(const TerminalOptions& options, std::st
   }
   auto state = std::make_unique<State>();
   state->options = options;
-  if (!state->Start(problem)) {
+  // Made first, so that nothing can fail between the start and the owner that hands it back.
+  std::unique_ptr<Terminal> terminal(new Terminal(std::move(state)));
+  if (!terminal->state_->Start(problem)) {
     return nullptr;
   }
-  return std::unique_ptr<Terminal>(new Terminal(std::move(state)));
+  return terminal;
 }
 
 Terminal::~Terminal() { state_->Release(); }
