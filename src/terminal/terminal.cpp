@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_input.h"
@@ -29,6 +32,19 @@ namespace {
 constexpr int HangUpStatus = 128 + SIGHUP;
 
 bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+// Curses starts at `size`, taken from the environment (where it wins over what the terminal
+// reports), wherever it is known.
+void StartSize(const WindowSize& size) {
+  use_tioctl(FALSE);
+  use_env(TRUE);
+  if (size.rows > 0) {
+    setenv("LINES", std::to_string(size.rows).c_str(), 1);
+  }
+  if (size.columns > 0) {
+    setenv("COLUMNS", std::to_string(size.columns).c_str(), 1);
+  }
+}
 
 }  // namespace
 
@@ -89,9 +105,10 @@ bool Terminal::State::Start(std::string& problem) {
   std::setlocale(LC_NUMERIC, "C");
   input.emplace(signals->WakeDescriptor(), nl_langinfo(CODESET));
   // The window's size from the terminal, not from LINES and COLUMNS left in the environment
-  // (unless the terminal reports none: UpdateSize).
+  // (unless the terminal reports none: UpdateSize), and within bounds from the start: curses
+  // takes the size the environment then holds.
   environmentSize = SizeFromEnvironment();
-  use_tioctl(TRUE);
+  StartSize(MeasureWindow(environmentSize));
   screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     problem = "the terminal could not be started";
@@ -227,7 +244,10 @@ void Terminal::State::Resume() {
 
 void Terminal::State::UpdateSize() {
   if (const WindowSize size = MeasureWindow(environmentSize); size.rows > 0 && size.columns > 0) {
-    resize_term(size.rows, size.columns);
+    if (resize_term(size.rows, size.columns) != OK) {
+      throw std::runtime_error("the window's new size of " + std::to_string(size.rows) + " by " +
+                               std::to_string(size.columns) + " cannot be taken");
+    }
   }
   output.ForgetPainted();
   KeepRestoreCodes(ExitCodes(alternateScreen, LINES));

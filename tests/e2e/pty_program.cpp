@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
@@ -83,22 +84,40 @@ PtyProgram::~PtyProgram() {
   close(controller_);
 }
 
-void PtyProgram::ReadFor(std::chrono::milliseconds time) {
+void PtyProgram::ReadFor(std::chrono::milliseconds time, std::size_t chunk) {
   const auto deadline = PtyClock::now() + time;
   while (PtyClock::now() < deadline) {
-    timeval wait{0, 10000};
+    timeval wait{0, chunk == 0 ? 10000 : 5000};
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(controller_, &readable);
     if (select(controller_ + 1, &readable, nullptr, nullptr, &wait) > 0) {
       std::array<char, 4096> bytes{};
-      const ssize_t count = read(controller_, bytes.data(), bytes.size());
+      const ssize_t count = read(controller_, bytes.data(), chunk == 0 ? bytes.size() : std::min(chunk, bytes.size()));
       if (count <= 0) {
         return;
       }
       output_.append(bytes.data(), static_cast<std::size_t>(count));
+      if (chunk != 0) {
+        std::this_thread::sleep_for(5ms);
+      }
     }
   }
+}
+
+bool PtyProgram::ReadUntilWaiting(std::chrono::milliseconds timeout) {
+  const auto deadline = PtyClock::now() + timeout;
+  while (PtyClock::now() < deadline) {
+    const std::size_t before = output_.size();
+    ReadFor(30ms);
+    std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+    long number = -1;
+    syscall >> number;
+    if (output_.size() == before && (number == SYS_pselect6 || number == SYS_select)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool PtyProgram::ReadUntil(std::string_view text, std::chrono::milliseconds timeout) {
@@ -146,6 +165,16 @@ bool PtyProgram::StallOutput() {
     }
   }
   return false;
+}
+
+long PtyProgram::PeakResidentKilobytes() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) {
+      return std::stol(line.substr(6));
+    }
+  }
+  return -1;
 }
 
 termios PtyProgram::Modes() const {

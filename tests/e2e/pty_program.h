@@ -42,8 +42,11 @@ class PtyProgram {
 
   // Reads output until `text` comes in what arrives from now on, or the timeout.
   bool ReadUntil(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
-  // Reads whatever comes within `time`.
-  void ReadFor(std::chrono::milliseconds time);
+  // Reads whatever comes within `time`; with `chunk`, no more than that many bytes each 5 ms,
+  // as a slow link would.
+  void ReadFor(std::chrono::milliseconds time, std::size_t chunk = 0);
+  // Reads until the program waits for a key with nothing more to write.
+  bool ReadUntilWaiting(std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Every byte read so far.
   [[nodiscard]] const std::string& Output() const { return output_; }
 
@@ -52,6 +55,8 @@ class PtyProgram {
   void Resize(int rows, int columns) const;
   // Whether the program sleeps in write(), as it does once the terminal's buffer is full.
   [[nodiscard]] bool BlockedWriting() const;
+  // The peak of the program's resident memory so far, in kilobytes.
+  [[nodiscard]] long PeakResidentKilobytes() const;
   // Repaints (by resizes between 25 and 26 rows) until the program is stuck writing to the
   // full terminal; false if it never is.
   bool StallOutput();
