@@ -79,11 +79,6 @@ struct Terminal::State {
 };
 
 bool Terminal::State::InstallSignals(std::string& problem) {
-  if (tcgetattr(STDIN_FILENO, &startModes) != 0) {
-    problem = std::string("the terminal's modes cannot be read: ") + std::strerror(errno);
-    return false;
-  }
-  KeepModesForRestore(startModes);
   signals.emplace();
   // select watches descriptors below FD_SETSIZE only.
   if (!signals->Installed() || signals->WakeDescriptor() >= FD_SETSIZE) {
@@ -91,11 +86,18 @@ bool Terminal::State::InstallSignals(std::string& problem) {
     problem = "no file descriptor is left for watching signals";
     return false;
   }
+  // Started in the background: the modes to keep are those of the foreground it comes to.
+  WaitWhileInBackground();
+  if (tcgetattr(STDIN_FILENO, &startModes) != 0) {
+    signals.reset();
+    problem = std::string("the terminal's modes cannot be read: ") + std::strerror(errno);
+    return false;
+  }
+  KeepModesForRestore(startModes);
   return true;
 }
 
 bool Terminal::State::Start(std::string& problem) {
-  StayStoppedInBackground();
   if (!InstallSignals(problem)) {
     return false;
   }
@@ -234,7 +236,7 @@ void Terminal::State::Suspend() {
 
 // Back from a stop: the shell may have changed the modes, the size or what is on the screen.
 void Terminal::State::Resume() {
-  StayStoppedInBackground();
+  WaitWhileInBackground();
   reset_prog_mode();
   HoldScreen(true);
   UpdateSize();

@@ -1,6 +1,7 @@
 #include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,22 +121,6 @@ void HandBackOnExit() {
     HandBackTerminal();
   }
 }
-
-}  // namespace
-
-void StayStoppedInBackground() {
-  while (InBackground()) {
-    struct sigaction stop {};
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    struct sigaction before {};
-    sigaction(SIGTTOU, &stop, &before);
-    raise(SIGTTOU);
-    sigaction(SIGTTOU, &before, nullptr);
-  }
-}
-
-namespace {
 
 void OnNoticedSignal(int number) {
   const int savedErrno = errno;
@@ -316,10 +301,27 @@ void StopUntilContinued() {
   sigaction(SIGTSTP, &stop, &ours);
   // The stop happens here, and the program goes on from here after `fg`.
   raise(SIGTSTP);
-  StayStoppedInBackground();
+  WaitWhileInBackground();
   sigaction(SIGTSTP, &ours, nullptr);
   // The caller redraws once for this stop; the SIGCONT of `fg` asks for nothing more.
   signalRecord.continued = 0;
+}
+
+void WaitWhileInBackground() {
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (const HandledSignal& signal : AllHandledSignals()) {
+    sigaddset(&handled, signal.number);
+  }
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &handled, &before);
+  // A signal between the look and the wait wakes the wait; a second's timeout covers a SIGCONT
+  // ignored by whoever started the program, which wakes nothing.
+  while (InBackground()) {
+    const timespec second{1, 0};
+    pselect(0, nullptr, nullptr, nullptr, &second, &before);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace compat

@@ -51,8 +51,7 @@ bool TakeSuspendRequest();
 bool TakeContinued();
 bool TakeResize();
 
-// The terminal's modes before the program changed them: put back on every way out. Kept before
-// the guard is installed.
+// The terminal's modes before the program changed them: put back on every way out.
 void KeepModesForRestore(const termios& modes);
 // The terminal codes that leave the program's screen (cursor shown, colours reset, the normal
 // screen back), written on the way out while the program holds the screen.
@@ -70,10 +69,11 @@ void RestoreStatusFlags();
 // output points elsewhere.
 int TerminalOutputDescriptor();
 
-// Stops the program as Ctrl-Z would have without us, and returns after `fg` (not after `bg`).
+// Stops the program as Ctrl-Z would have without us, and returns after `fg` (after `bg`, it
+// waits in the background).
 void StopUntilContinued();
-// A job in the background stays stopped (by SIGTTOU, as the terminal stops such a job that sets
-// its modes) until it is in the foreground again: it may neither draw nor set modes before.
-void StayStoppedInBackground();
+// A job in the background waits, without processor time, until it is in the foreground again: it
+// may neither draw nor set modes before. Interrupt, terminate and hang-up still end it.
+void WaitWhileInBackground();
 
 }  // namespace compat
