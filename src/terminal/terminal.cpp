@@ -220,7 +220,9 @@ void Terminal::State::Gone() {
 }
 
 void Terminal::State::Suspend() {
-  endwin();
+  // The shell may take the terminal back before this is done (another process of the job stops
+  // at once): the terminal is handed back all the same.
+  WithoutBackgroundStops([] { endwin(); });
   HoldScreen(false);
   RestoreStatusFlags();
   StopUntilContinued();

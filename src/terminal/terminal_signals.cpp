@@ -293,6 +293,16 @@ void RestoreStatusFlags() {
 
 int TerminalOutputDescriptor() { return signalRecord.output; }
 
+void WithoutBackgroundStops(void (*calls)()) {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTTOU);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &stops, &before);
+  calls();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void StopUntilContinued() {
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;

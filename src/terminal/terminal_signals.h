@@ -69,6 +69,10 @@ void RestoreStatusFlags();
 // output points elsewhere.
 int TerminalOutputDescriptor();
 
+// Runs `calls` with writing to the terminal and setting its modes working even in the
+// background, where the terminal would otherwise stop the program (SIGTTOU).
+void WithoutBackgroundStops(void (*calls)());
+
 // Stops the program as Ctrl-Z would have without us, and returns after `fg` (after `bg`, it
 // waits in the background).
 void StopUntilContinued();

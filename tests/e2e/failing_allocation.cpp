@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+// glibc's own allocator, under the names it exports for a replacement like this one.
+// NOLINTBEGIN(bugprone-reserved-identifier,readability-identifier-naming)
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -20,6 +22,7 @@ void* __libc_realloc(void* memory, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 int __select(int count, fd_set* readable, fd_set* writable, fd_set* failed, timeval* timeout);
 }
+// NOLINTEND(bugprone-reserved-identifier,readability-identifier-naming)
 
 namespace {
 
@@ -60,6 +63,8 @@ void WriteNumber(int descriptor, long number) {
 
 }  // namespace
 
+// The C library's names and signatures: the parameters keep names of their own.
+// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 extern "C" {
 
 void* malloc(std::size_t size) {
@@ -116,3 +121,4 @@ int select(int count, fd_set* readable, fd_set* writable, fd_set* failed, timeva
   return __select(count, readable, writable, failed, timeout);
 }
 }
+// NOLINTEND(readability-inconsistent-declaration-parameter-name)

@@ -151,7 +151,7 @@ bool PtyProgram::BlockedWriting() const {
   return number == SYS_write;
 }
 
-bool PtyProgram::StallOutput() {
+bool PtyProgram::StallOutput() const {
   const auto deadline = PtyClock::now() + 5s;
   for (int step = 0; PtyClock::now() < deadline; ++step) {
     Resize(step % 2 == 0 ? 26 : 25, 80);

@@ -59,7 +59,7 @@ class PtyProgram {
   [[nodiscard]] long PeakResidentKilobytes() const;
   // Repaints (by resizes between 25 and 26 rows) until the program is stuck writing to the
   // full terminal; false if it never is.
-  bool StallOutput();
+  bool StallOutput() const;
 
   // The terminal's modes and the status flags (O_NONBLOCK) of the program's terminal description,
   // now and as they were before the program started.

@@ -8,7 +8,8 @@
 #include <csignal>
 #include <cstdlib>
 
-extern "C" int __dup2(int from, int to);
+// glibc's own dup2, under the name it exports beside it.
+extern "C" int __dup2(int from, int to);  // NOLINT(bugprone-reserved-identifier,readability-identifier-naming)
 
 namespace {
 
@@ -33,6 +34,8 @@ bool IsNowhere(int descriptor) {
 
 }  // namespace
 
+// The C library's name and signature: the parameters keep names of their own.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int dup2(int from, int to) {
   const int result = __dup2(from, to);
   if (result == STDOUT_FILENO && signalNumber > 0 && IsNowhere(STDOUT_FILENO) && ++times == atTime) {
