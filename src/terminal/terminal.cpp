@@ -49,8 +49,8 @@ void StartSize(const WindowSize& size) {
 }  // namespace
 
 struct Terminal::State {
-  termios startModes{};     // the terminal's modes before the program changed them
-  TerminalOptions options;  // the palette is the output's
+  termios startModes{};  // the terminal's modes before the program changed them
+  Palette palette = Palette::Pc;
   std::optional<SignalGuard> signals;
   std::optional<TerminalInput> input;
   TerminalOutput output;
@@ -150,7 +150,7 @@ void Terminal::State::TakeTerminal() {
   Unseen([] { endwin(); });
   ComeBackUnseen();
   curs_set(0);
-  output.SetUp(LocaleIsUtf8(), options.palette);
+  output.SetUp(LocaleIsUtf8(), palette);
   UpdateSize();
 }
 
@@ -261,13 +261,13 @@ void Terminal::State::UpdateSize() {
 
 Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-std::unique_ptr<Terminal> Terminal::Open(const TerminalOptions& options, std::string& problem) {
+std::unique_ptr<Terminal> Terminal::Open(Palette palette, std::string& problem) {
   problem = UsabilityProblem();
   if (!problem.empty()) {
     return nullptr;
   }
   auto state = std::make_unique<State>();
-  state->options = options;
+  state->palette = palette;
   // Made first, so that nothing can fail between the start and the owner that hands it back.
   std::unique_ptr<Terminal> terminal(new Terminal(std::move(state)));
   if (!terminal->state_->Start(problem)) {

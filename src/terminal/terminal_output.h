@@ -5,10 +5,10 @@
 
 #include <optional>
 
+#include "console/pc_colors.h"
 #include "console/screen.h"
 #include "terminal/screen_text.h"
 #include "terminal/terminal_looks.h"
-#include "terminal/terminal_options.h"
 
 namespace compat {
 
