@@ -51,6 +51,7 @@ void StartSize(const WindowSize& size) {
 struct Terminal::State {
   termios startModes{};  // the terminal's modes before the program changed them
   Palette palette = Palette::Pc;
+  Look mainLook{};
   std::optional<SignalGuard> signals;
   std::optional<TerminalInput> input;
   TerminalOutput output;
@@ -63,8 +64,8 @@ struct Terminal::State {
   bool gone = false;
   WindowSize environmentSize;  // LINES and COLUMNS as found at start: curses rewrites them
 
-  bool Start(std::string& problem);
-  bool InstallSignals(std::string& problem);
+  void Start();
+  void InstallSignals();
   void TakeTerminal();
   void Release();
   void Abandon();
@@ -78,29 +79,24 @@ struct Terminal::State {
   void UpdateSize();
 };
 
-bool Terminal::State::InstallSignals(std::string& problem) {
+void Terminal::State::InstallSignals() {
   signals.emplace();
   // select watches descriptors below FD_SETSIZE only.
   if (!signals->Installed() || signals->WakeDescriptor() >= FD_SETSIZE) {
     signals.reset();
-    problem = "no file descriptor is left for watching signals";
-    return false;
+    throw TerminalUnusable("no file descriptor is left for watching signals");
   }
   // Started in the background: the modes to keep are those of the foreground it comes to.
   WaitWhileInBackground();
   if (tcgetattr(STDIN_FILENO, &startModes) != 0) {
     signals.reset();
-    problem = std::string("the terminal's modes cannot be read: ") + std::strerror(errno);
-    return false;
+    throw TerminalUnusable(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
   }
   KeepModesForRestore(startModes);
-  return true;
 }
 
-bool Terminal::State::Start(std::string& problem) {
-  if (!InstallSignals(problem)) {
-    return false;
-  }
+void Terminal::State::Start() {
+  InstallSignals();
   MakeOutputBlock();
   std::setlocale(LC_ALL, "");
   // Numbers are printed with a point whatever the user's locale.
@@ -113,10 +109,9 @@ bool Terminal::State::Start(std::string& problem) {
   StartSize(MeasureWindow(environmentSize));
   screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
-    problem = "the terminal could not be started";
     RestoreStatusFlags();
     signals.reset();
-    return false;
+    throw TerminalUnusable("the terminal could not be started");
   }
   released = false;
   // Whatever fails from here on, the terminal comes back whole before the error goes on.
@@ -126,7 +121,6 @@ bool Terminal::State::Start(std::string& problem) {
     Abandon();
     throw;
   }
-  return true;
 }
 
 // Curses has started on the terminal: the modes, the screen and the first size.
@@ -150,7 +144,7 @@ void Terminal::State::TakeTerminal() {
   Unseen([] { endwin(); });
   ComeBackUnseen();
   curs_set(0);
-  output.SetUp(LocaleIsUtf8(), palette);
+  output.SetUp(LocaleIsUtf8(), palette, mainLook);
   UpdateSize();
 }
 
@@ -261,18 +255,16 @@ void Terminal::State::UpdateSize() {
 
 Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-std::unique_ptr<Terminal> Terminal::Open(Palette palette, std::string& problem) {
-  problem = UsabilityProblem();
-  if (!problem.empty()) {
-    return nullptr;
+std::unique_ptr<Terminal> Terminal::Open(Palette palette, Look mainLook) {
+  if (const std::string problem = UsabilityProblem(); !problem.empty()) {
+    throw TerminalUnusable(problem);
   }
   auto state = std::make_unique<State>();
   state->palette = palette;
+  state->mainLook = mainLook;
   // Made first, so that nothing can fail between the start and the owner that hands it back.
   std::unique_ptr<Terminal> terminal(new Terminal(std::move(state)));
-  if (!terminal->state_->Start(problem)) {
-    return nullptr;
-  }
+  terminal->state_->Start();
   return terminal;
 }
 
