@@ -29,8 +29,8 @@ constexpr std::size_t LongestTypeShown = 32;
 // its own that stands for the controlling terminal, so device numbers alone can differ for one
 // terminal: two descriptors that are both this session's controlling terminal are the same.
 bool OnDifferentTerminals() {
-  struct stat input {};
-  struct stat output {};
+  struct stat input = {};
+  struct stat output = {};
   if (fstat(STDIN_FILENO, &input) != 0 || fstat(STDOUT_FILENO, &output) != 0 || input.st_rdev == output.st_rdev) {
     return false;
   }

@@ -101,7 +101,7 @@ void HandBackTerminal() {
 // would have ended without us.
 [[noreturn]] void HandBackAndDie(int number) {
   HandBackTerminal();
-  struct sigaction fallback {};
+  struct sigaction fallback = {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   sigaction(number, &fallback, nullptr);
@@ -219,7 +219,7 @@ SignalGuard::SignalGuard() {
     if (previous_.at(index).sa_handler == SIG_IGN) {
       continue;
     }
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = all.at(index).handler;
     action.sa_mask = mask;
     action.sa_flags = SA_ONSTACK | SA_RESTART;
@@ -304,10 +304,10 @@ void WithoutBackgroundStops(void (*calls)()) {
 }
 
 void StopUntilContinued() {
-  struct sigaction stop {};
+  struct sigaction stop = {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
-  struct sigaction ours {};
+  struct sigaction ours = {};
   sigaction(SIGTSTP, &stop, &ours);
   // The stop happens here, and the program goes on from here after `fg`.
   raise(SIGTSTP);

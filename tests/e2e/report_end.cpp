@@ -15,10 +15,10 @@ namespace {
 void Ignore(int /*number*/) {}
 
 void StopLikeTheChild() {
-  struct sigaction stop {};
+  struct sigaction stop = {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
-  struct sigaction ignoring {};
+  struct sigaction ignoring = {};
   sigaction(SIGTSTP, &stop, &ignoring);
   raise(SIGTSTP);
   sigaction(SIGTSTP, &ignoring, nullptr);
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // A handler, not SIG_IGN: handlers do not survive exec, so the child starts with the defaults.
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = Ignore;
   sigemptyset(&action.sa_mask);
   for (const int number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {

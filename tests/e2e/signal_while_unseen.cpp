@@ -26,8 +26,8 @@ __attribute__((constructor)) void ReadSettings() {
 }
 
 bool IsNowhere(int descriptor) {
-  struct stat found {};
-  struct stat nowhere {};
+  struct stat found = {};
+  struct stat nowhere = {};
   return fstat(descriptor, &found) == 0 && stat("/dev/null", &nowhere) == 0 && S_ISCHR(found.st_mode) &&
          found.st_rdev == nowhere.st_rdev;
 }
