@@ -144,6 +144,27 @@ INSTANTIATE_TEST_SUITE_P(LifeCycle, EndedFromOutside,
                                            WayOut{"CtrlBackslash", 0, "C-\\", SIGQUIT, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class CtrlCIn : public ::testing::TestWithParam<const char*> {};
+
+// These terminals' codes carry delays ($<2>, $<5>) for curses to wait out: on the way out by
+// a signal they must not reach the screen as text.
+TEST_P(CtrlCIn, LeavesNoTerminfoDelayOnTheScreen) {
+  const ShellPane shell;
+  const TmuxSession& session = shell.Session();
+  shell.RunReportingTheEnd(std::string("TERM=") + GetParam() + " LANG=C.UTF-8");
+  ASSERT_TRUE(Shows(session, TitleShows));
+  session.Press({"C-c"});
+  const int statusRow = shell.WaitForEnding(EndedBySignal(SIGINT));
+  ASSERT_NE(statusRow, 0) << "did not die by the interrupt";
+  const PaneCapture history = session.Capture(true);
+  for (int row = 1; row <= history.RowCount(); ++row) {
+    EXPECT_EQ(history.Text(row).find("$<"), std::string::npos) << "row " << row << ": " << history.Text(row);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LifeCycle, CtrlCIn, ::testing::Values("vt100", "vt102"),
+                         [](const auto& info) { return std::string(info.param); });
+
 TEST(LifeCycle, CtrlZSuspendsWithTheTerminalRestoredAndFgBringsBackTheSameScreenAndWait) {
   const ShellPane shell;
   const TmuxSession& session = shell.Session();
