@@ -69,7 +69,11 @@ TEST_P(WholeRun, LeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
   // The notice's rows stand right above the status line, in their colours; the status line
   // itself is in the shell's colours again.
   const int noticeRow = statusRow - ClosingNoticeRows;
-  ASSERT_GE(noticeRow, 1);
+  // Below the command that started it, not over it: the shell's lines stay as they were.
+  ASSERT_GT(noticeRow, 1);
+  std::string above = history.Text(noticeRow - 1);
+  above.erase(above.find_last_not_of(' ') + 1);
+  EXPECT_TRUE(above.ends_with("stty -a")) << "the row above the notice: " << above;
   for (int row = 1; row <= ClosingNoticeRows; ++row) {
     EXPECT_EQ(history.Text(noticeRow + row - 1), notice.Text(row)) << "notice row " << row;
     for (int column = 1; column <= 80; ++column) {
