@@ -223,10 +223,13 @@ TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
   EXPECT_EQ(row, 12);
   EXPECT_EQ(pane.ColumnOf(row, TitleShows), 28) << pane.Text(row);
   EXPECT_EQ(pane.At(row, 28).background, 248);
-  // Blank cells may be left out of a capture; those reported beside and below must be black.
-  for (const auto& [blankRow, blankColumn] : {std::pair{12, 90}, std::pair{28, 10}}) {
-    const PaneCell& cell = pane.At(blankRow, blankColumn);
-    EXPECT_TRUE(cell.background == 16 || cell.background == -1) << blankRow << "," << blankColumn;
+  // Every cell beside and below the screen is black, not the terminal's background.
+  const PaneCapture written = session.CaptureWrittenBlanks();
+  ASSERT_EQ(written.RowCount(), 30);
+  for (int blankRow = 1; blankRow <= 30; ++blankRow) {
+    for (int blankColumn = blankRow > 25 ? 1 : 81; blankColumn <= 100; ++blankColumn) {
+      ASSERT_EQ(written.At(blankRow, blankColumn).background, 16) << blankRow << "," << blankColumn;
+    }
   }
 }
 
