@@ -83,7 +83,6 @@ bool Terminal::State::Start(std::string& problem) {
   std::setlocale(LC_NUMERIC, "C");
   const char* charset = nl_langinfo(CODESET);
   input.emplace(signals->WakeDescriptor(), charset);
-  const bool utf8 = std::strcmp(charset, "UTF-8") == 0;
   // The window's size from the terminal, not from LINES and COLUMNS left in the environment
   // (unless the terminal reports none: UpdateSize).
   environmentSize = SizeFromEnvironment();
@@ -113,7 +112,7 @@ bool Terminal::State::Start(std::string& problem) {
   Unseen([] { endwin(); });
   ComeBackUnseen();
   curs_set(0);
-  output.SetUp(utf8, options.palette);
+  output.SetUp(charset, options.palette);
   UpdateSize();
   return true;
 }

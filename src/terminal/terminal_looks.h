@@ -6,6 +6,7 @@
 #include <array>
 
 #include "console/screen.h"
+#include "terminal/charset_glyphs.h"
 #include "terminal/screen_text.h"
 #include "terminal/terminal_options.h"
 
@@ -18,9 +19,9 @@ namespace compat {
 class TerminalLooks {
  public:
   // Once curses has started on the terminal: chooses the colours and sets up their pairs.
-  void SetUp(bool utf8, Palette palette);
+  // `glyphs` are those the locale's character set has.
+  void SetUp(const GlyphBytes& glyphs, Palette palette);
   [[nodiscard]] ColorKind Colors() const { return colors_; }
-  [[nodiscard]] bool Utf8() const { return utf8_; }
 
   // A cell as curses draws it.
   [[nodiscard]] cchar_t CellOf(const Cell& cell) const;
@@ -44,9 +45,9 @@ class TerminalLooks {
   [[nodiscard]] int PairOf(int lookIndex, const CellLook& look) const;
   void SetUpPairs();
   void WorkOutLooks();
+  void WorkOutGlyphs(const GlyphBytes& glyphs);
 
   ColorKind colors_ = ColorKind::Monochrome;
-  bool utf8_ = false;
   int homeLook_ = -1;  // the look drawn with pair 0, if any
   // Worked out once: a frame hands curses a few hundred cells.
   std::array<ColorOnTerminal, LookCount> colorLooks_{};

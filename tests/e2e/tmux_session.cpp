@@ -388,6 +388,17 @@ std::optional<int> ChildProcess(int parent, std::string_view name) {
   return child;
 }
 
+std::string TemporaryPath(const std::string& name) {
+  return "/tmp/compat-e2e-" + std::to_string(getpid()) + "-" + name;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
 long ProcessorTicks(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;

@@ -100,6 +100,11 @@ class TmuxSession {
   int width_;
 };
 
+// A path in /tmp for a file of this test process, such as a recording of a pane's output.
+std::string TemporaryPath(const std::string& name);
+// The whole content of a file, such as a recording: "" when it cannot be read.
+std::string FileText(const std::string& path);
+
 // The process id of a child of `parent` named `name`, or nothing.
 std::optional<int> ChildProcess(int parent, std::string_view name);
 // Processor time used so far by process `pid`, in clock ticks (user plus system).
