@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstring>
 #include <optional>
 
+#include "terminal/program_blink.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_input.h"
 #include "terminal/terminal_modes.h"
@@ -40,6 +42,8 @@ struct Terminal::State {
   bool alternateScreen = false;  // the terminal has a screen of its own for programs like this
   Screen shown;                  // the frame on the terminal, drawn again after a resize or a stop
   bool cursorVisible = false;
+  bool terminalBlinks = true;  // terminfo has blink: the terminal blinks the blinking cells
+  ProgramBlink blink;          // where it does not, the program blinks them
   bool tooSmall = false;  // the window is below 80x25 and shows the notice instead
   bool released = false;  // curses no longer drives the terminal: handed back, or gone
   bool gone = false;
@@ -50,6 +54,8 @@ struct Terminal::State {
   void Release();
 
   void Paint();
+  void Blink();
+  [[nodiscard]] std::optional<std::chrono::milliseconds> UntilBlink() const;
   void HandleSignals();
   bool Collect(bool wait);
   [[noreturn]] void Gone();
@@ -113,6 +119,7 @@ bool Terminal::State::Start(std::string& problem) {
   ComeBackUnseen();
   curs_set(0);
   output.SetUp(charset, options.palette);
+  terminalBlinks = !TerminfoString("blink").empty();
   UpdateSize();
   return true;
 }
@@ -132,8 +139,29 @@ void Terminal::State::Release() {
 
 void Terminal::State::Paint() {
   if (!released) {
-    output.Draw(shown, cursorVisible, tooSmall);
+    output.Draw(blink.Visible(shown), cursorVisible, tooSmall);
   }
+}
+
+// The blinking the terminal cannot do: the blinking cells drawn again at each turn of the half
+// period, and nothing else.
+void Terminal::State::Blink() {
+  if (!released && !tooSmall && blink.Turn(ProgramBlink::Clock::now())) {
+    Paint();
+  }
+}
+
+// How long a wait for a key may last before Blink has work to do; nothing while none blinks.
+std::optional<std::chrono::milliseconds> Terminal::State::UntilBlink() const {
+  if (released || tooSmall) {
+    return std::nullopt;
+  }
+  const auto until = blink.UntilChange(ProgramBlink::Clock::now());
+  if (!until.has_value()) {
+    return std::nullopt;
+  }
+  // Rounded up: woken before the turn, the wait would only begin again.
+  return std::chrono::ceil<std::chrono::milliseconds>(*until);
 }
 
 // Interrupt, terminate and hang-up need nothing here: their handlers end the program.
@@ -153,7 +181,7 @@ void Terminal::State::HandleSignals() {
 
 // True when there may be more to do; see InputResult.
 bool Terminal::State::Collect(bool wait) {
-  switch (input->Collect(wait)) {
+  switch (input->Collect(wait, UntilBlink())) {
     case InputResult::Progress:
       return true;
     case InputResult::Quiet:
@@ -225,6 +253,9 @@ Terminal::~Terminal() { state_->Release(); }
 void Terminal::Show(const Screen& screen, bool cursorVisible) {
   state_->shown = screen;
   state_->cursorVisible = cursorVisible;
+  if (!state_->terminalBlinks) {
+    state_->blink.Show(screen, ProgramBlink::Clock::now());
+  }
   state_->Paint();
 }
 
@@ -242,6 +273,7 @@ bool Terminal::KeyWaiting() {
 std::string Terminal::ReadKey(bool wait) {
   for (;;) {
     state_->HandleSignals();
+    state_->Blink();
     if (!state_->tooSmall && state_->input->HasKey()) {
       return state_->input->TakeKey();
     }

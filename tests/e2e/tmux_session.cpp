@@ -388,6 +388,13 @@ std::optional<int> ChildProcess(int parent, std::string_view name) {
   return child;
 }
 
+long long ProcessorNanoseconds(int pid) {
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+  long long nanoseconds = 0;
+  schedstat >> nanoseconds;
+  return nanoseconds;
+}
+
 std::string TemporaryPath(const std::string& name) {
   return "/tmp/compat-e2e-" + std::to_string(getpid()) + "-" + name;
 }

@@ -109,5 +109,7 @@ std::string FileText(const std::string& path);
 std::optional<int> ChildProcess(int parent, std::string_view name);
 // Processor time used so far by process `pid`, in clock ticks (user plus system).
 long ProcessorTicks(int pid);
+// The same to the nanosecond, as the scheduler counts it.
+long long ProcessorNanoseconds(int pid);
 
 }  // namespace compat::e2e
