@@ -32,7 +32,7 @@ class ProgramBlink {
   [[nodiscard]] bool TextHiddenAt(Clock::time_point now) const;
 
   bool blinking_ = false;
-  Clock::time_point start_;   // the blinking cells' text shows from here for a half period
+  Clock::time_point start_;  // the blinking cells' text shows from here for a half period
   bool textHidden_ = false;  // as last drawn
 };
 

@@ -222,9 +222,10 @@ TEST_P(BlinkIn, TheWarningBlinksByTheTerminalOrElseByTheProgram) {
     // Turns missed between two looks at the pane make fewer, never more.
     EXPECT_GE(turns, 2);
     EXPECT_LE(turns, 10);
-    // A turn is the warning's 32 cells and the moves to them, not a screen of some 2000 bytes.
+    // A turn is the warning's 32 cells with a move and colours (about 100 bytes), not a screen
+    // of some 4000.
     const double mostTurns = seconds * 4 + 2;
-    EXPECT_LT(static_cast<double>(bytes), mostTurns * 100) << turns << " turns seen";
+    EXPECT_LT(static_cast<double>(bytes), mostTurns * 300) << turns << " turns seen";
   } else {
     EXPECT_EQ(turns, 0);
     EXPECT_EQ(bytes, 0U);
