@@ -42,12 +42,13 @@ struct Terminal::State {
   bool alternateScreen = false;  // the terminal has a screen of its own for programs like this
   Screen shown;                  // the frame on the terminal, drawn again after a resize or a stop
   bool cursorVisible = false;
-  bool terminalBlinks = true;  // terminfo has blink: the terminal blinks the blinking cells
-  ProgramBlink blink;          // where it does not, the program blinks them
-  bool tooSmall = false;       // the window is below 80x25 and shows the notice instead
-  bool released = false;       // curses no longer drives the terminal: handed back, or gone
+  bool tooSmall = false;  // the window is below 80x25 and shows the notice instead
+  bool released = false;  // curses no longer drives the terminal: handed back, or gone
   bool gone = false;
   WindowSize environmentSize;  // LINES and COLUMNS as found at start: curses rewrites them
+
+  bool terminalBlinks = true;  // terminfo has blink: the terminal blinks the blinking cells
+  ProgramBlink blink;          // where it does not, the program blinks them
 
   bool Start(std::string& problem);
   bool InstallSignals(std::string& problem);
