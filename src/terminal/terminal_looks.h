@@ -5,10 +5,10 @@
 
 #include <array>
 
+#include "console/pc_colors.h"
 #include "console/screen.h"
 #include "terminal/charset_glyphs.h"
 #include "terminal/screen_text.h"
-#include "terminal/terminal_options.h"
 
 // clang-format off
 #include <curses.h>

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "console/pc_colors.h"
 #include "console/screen.h"
 #include "terminal/charset_glyphs.h"
 #include "terminal/screen_text.h"
 #include "terminal/terminal_looks.h"
-#include "terminal/terminal_options.h"
 
 namespace compat {
 
