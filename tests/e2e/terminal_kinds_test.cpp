@@ -1,8 +1,9 @@
 // The first screens in each kind of terminal people use: the PC's own colours where the terminal
 // takes colours by value or has the 256-colour table, its own 16 where it has no more (or the user
 // asks for them), bright through bold where it has 8, attributes where it has none or the user
-// wants none, line drawing and ASCII where the locale is not UTF-8. Never blank, never a
-// character the program did not mean.
+// wants none, line drawing and ASCII where the locale is not UTF-8, blinking by the terminal
+// where it can and by the program where it cannot. Never blank, never a character the program
+// did not mean.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,5 +1,5 @@
-// What typing does in a real terminal: bytes decoded by the locale's character set, strings a
-// paste may carry skipped whole, Ctrl and Alt with a letter as keys of their own.
+// What typing does in a real terminal: bytes decoded by the locale's character set and shown in
+// it, strings a paste may carry skipped whole, Ctrl and Alt with a letter as keys of their own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
