@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace compat {
 namespace {

@@ -60,10 +60,10 @@ std::string MoveBy(const char* byNumber, const char* byOne, int count) {
 
 }  // namespace
 
-void TerminalOutput::SetUp(const std::string& charset, Palette palette) {
+void TerminalOutput::SetUp(const std::string& charset, Palette palette, Look mainLook) {
   canHideCursor_ = !TerminfoString("civis").empty();
   glyphs_ = GlyphBytesIn(charset);
-  looks_.SetUp(glyphs_, palette);
+  looks_.SetUp(glyphs_, palette, mainLook);
 }
 
 void TerminalOutput::PaintRun(const Screen& shown, int line, int start, int length) {

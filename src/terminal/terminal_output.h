@@ -18,7 +18,7 @@ class TerminalOutput {
  public:
   // Sets up colour and works out every look, once curses has started on the terminal whose
   // characters are those of `charset` (the locale's, as iconv names it).
-  void SetUp(const std::string& charset, Palette palette);
+  void SetUp(const std::string& charset, Palette palette, Look mainLook);
   [[nodiscard]] ColorKind Colors() const { return looks_.Colors(); }
 
   // Draws `shown` (or, when the window is too small, the notice instead) and shows the cursor at
