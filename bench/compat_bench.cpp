@@ -87,7 +87,7 @@ double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) {
     return NotMeasured;
   }
-  std::sort(values.begin(), values.end());
+  std::ranges::sort(values);
   const auto index = static_cast<std::size_t>(std::lround(fraction * static_cast<double>(values.size() - 1)));
   return values.at(index);
 }
@@ -167,8 +167,8 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
     if (step.wait == "report") {
       figures.peakKilobytes = process.PeakResidentKilobytes();
     }
-    const bool wanted = std::find(idleKinds.begin(), idleKinds.end(), step.wait) != idleKinds.end();
-    if (wanted && std::find(measured.begin(), measured.end(), step.wait) == measured.end()) {
+    const bool wanted = std::ranges::find(idleKinds, step.wait) != idleKinds.end();
+    if (wanted && std::ranges::find(measured, step.wait) == measured.end()) {
       measured.push_back(step.wait);
       figures.idleShares.emplace_back(step.wait, IdleShare(process, idleSeconds));
     }
@@ -272,7 +272,7 @@ int FramesForTypedAhead(const Options& options) {
   int frames = 0;
   bool inFrame = false;
   for (std::size_t index = before; index < lines.size(); ++index) {
-    const bool write = lines[index].rfind("write(1,", 0) == 0;
+    const bool write = lines[index].starts_with("write(1,");
     frames += write && !inFrame ? 1 : 0;
     inFrame = write;
   }
@@ -319,8 +319,7 @@ int Run(const Options& options) {
         {"idle CPU, waits reached", std::to_string(run.idleShares.size()), std::to_string(idleKinds.size()), false});
   }
   const bool ignoredMeasured = !run.ignoredKeyBytes.empty();
-  const long long ignored =
-      ignoredMeasured ? *std::max_element(run.ignoredKeyBytes.begin(), run.ignoredKeyBytes.end()) : -1;
+  const long long ignored = ignoredMeasured ? *std::ranges::max_element(run.ignoredKeyBytes) : -1;
   failed = failed || ignored != 0;
   rows.push_back({"bytes for an ignored key (x, 9, Enter, Up, F1)",
                   ignoredMeasured ? std::to_string(ignored) : "not measured", "0", ignored == 0});
@@ -377,6 +376,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s COMPAT ECHO_PEER BUSY_POLL [--quick]\n", argv[0]);
     return 2;
   }
-  compat::bench::Options options{argv[1], argv[2], argv[3], argc > 4 && std::string(argv[4]) == "--quick"};
+  const compat::bench::Options options{argv[1], argv[2], argv[3], argc > 4 && std::string(argv[4]) == "--quick"};
   return compat::bench::Run(options);
 }

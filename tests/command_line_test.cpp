@@ -17,7 +17,8 @@ struct CommandCase {
   std::string_view arguments;  // separated by blanks
   CommandAction action;
   Palette palette = Palette::Pc;  // with Run
-  std::string_view error{};       // with Refuse
+  // The braces keep GCC from warning of a missing field in the cases without one.
+  std::string_view error{};  // NOLINT(readability-redundant-member-init): with Refuse
   friend std::ostream& operator<<(std::ostream& out, const CommandCase& commandCase) {
     return out << "compat " << commandCase.arguments;
   }

@@ -26,8 +26,8 @@ constexpr std::size_t LongestTypeShown = 32;
 
 // Curses would set the modes of one terminal and echo keys on the other.
 bool OnDifferentTerminals() {
-  struct stat input {};
-  struct stat output {};
+  struct stat input = {};
+  struct stat output = {};
   return fstat(STDIN_FILENO, &input) == 0 && fstat(STDOUT_FILENO, &output) == 0 && input.st_rdev != output.st_rdev;
 }
 

@@ -73,7 +73,7 @@ class NameTyped : public ::testing::TestWithParam<TypedName> {};
 TEST_P(NameTyped, EntersAndShowsTheNameInTheLocalesCharacterSet) {
   const TypedName& typed = GetParam();
   const std::string record = TemporaryPath(std::string("name-") + typed.name + ".out");
-  TmuxSession session(CommandIn(typed.locale));
+  const TmuxSession session(CommandIn(typed.locale));
   ToNamePrompt(session);
   session.RecordOutput(record);
   session.SendBytes(typed.bytes);
@@ -113,7 +113,7 @@ class StringPasted : public ::testing::TestWithParam<PastedString> {};
 
 TEST_P(StringPasted, LeavesNothingOfItselfInTheName) {
   const PastedString& pasted = GetParam();
-  TmuxSession session(CommandIn(pasted.locale));
+  const TmuxSession session(CommandIn(pasted.locale));
   ToNamePrompt(session);
   session.SendBytes("Jane" + pasted.bytes + " Doe");
   ASSERT_TRUE(session.WaitForText("Doe"));
@@ -148,7 +148,7 @@ class KeyWithModifier : public ::testing::TestWithParam<ModifiedKey> {};
 
 // Name entry takes no such key; the closing notice takes it as any key.
 TEST_P(KeyWithModifier, EntersNothingInANameAndEndsTheClosingNotice) {
-  TmuxSession session(CommandIn(Locale::Utf8));
+  const TmuxSession session(CommandIn(Locale::Utf8));
   ToNamePrompt(session);
   session.Type("jane");
   session.Press({GetParam().key});
