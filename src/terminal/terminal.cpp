@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "terminal/program_blink.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_input.h"
 #include "terminal/terminal_modes.h"
@@ -30,8 +32,6 @@ namespace compat {
 namespace {
 
 constexpr int HangUpStatus = 128 + SIGHUP;
-
-bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 // Curses starts at `size`, taken from the environment (where it wins over what the terminal
 // reports), wherever it is known.
@@ -64,6 +64,9 @@ struct Terminal::State {
   bool gone = false;
   WindowSize environmentSize;  // LINES and COLUMNS as found at start: curses rewrites them
 
+  bool terminalBlinks = true;  // terminfo has blink: the terminal blinks the blinking cells
+  ProgramBlink blink;          // where it does not, the program blinks them
+
   void Start();
   void InstallSignals();
   void TakeTerminal();
@@ -71,6 +74,8 @@ struct Terminal::State {
   void Abandon();
 
   void Paint();
+  void Blink();
+  [[nodiscard]] std::optional<std::chrono::milliseconds> UntilBlink() const;
   void HandleSignals();
   bool Collect(bool wait);
   [[noreturn]] void Gone();
@@ -144,7 +149,8 @@ void Terminal::State::TakeTerminal() {
   Unseen([] { endwin(); });
   ComeBackUnseen();
   curs_set(0);
-  output.SetUp(LocaleIsUtf8(), palette, mainLook);
+  output.SetUp(nl_langinfo(CODESET), palette, mainLook);
+  terminalBlinks = !TerminfoString("blink").empty();
   UpdateSize();
 }
 
@@ -171,8 +177,29 @@ void Terminal::State::Abandon() {
 
 void Terminal::State::Paint() {
   if (!released) {
-    output.Draw(shown, cursorVisible, tooSmall);
+    output.Draw(blink.Visible(shown), cursorVisible, tooSmall);
   }
+}
+
+// The blinking the terminal cannot do: the blinking cells drawn again at each turn of the half
+// period, and nothing else.
+void Terminal::State::Blink() {
+  if (!released && !tooSmall && blink.Turn(ProgramBlink::Clock::now())) {
+    Paint();
+  }
+}
+
+// How long a wait for a key may last before Blink has work to do; nothing while none blinks.
+std::optional<std::chrono::milliseconds> Terminal::State::UntilBlink() const {
+  if (released || tooSmall) {
+    return std::nullopt;
+  }
+  const auto until = blink.UntilChange(ProgramBlink::Clock::now());
+  if (!until.has_value()) {
+    return std::nullopt;
+  }
+  // Rounded up: woken before the turn, the wait would only begin again.
+  return std::chrono::ceil<std::chrono::milliseconds>(*until);
 }
 
 // Interrupt, terminate and hang-up need nothing here: their handlers end the program.
@@ -192,7 +219,7 @@ void Terminal::State::HandleSignals() {
 
 // True when there may be more to do; see InputResult.
 bool Terminal::State::Collect(bool wait) {
-  switch (input->Collect(wait)) {
+  switch (input->Collect(wait, UntilBlink())) {
     case InputResult::Progress:
       return true;
     case InputResult::Quiet:
@@ -273,6 +300,9 @@ Terminal::~Terminal() { state_->Release(); }
 void Terminal::Show(const Screen& screen, bool cursorVisible) {
   state_->shown = screen;
   state_->cursorVisible = cursorVisible;
+  if (!state_->terminalBlinks) {
+    state_->blink.Show(screen, ProgramBlink::Clock::now());
+  }
   state_->Paint();
 }
 
@@ -290,6 +320,7 @@ bool Terminal::KeyWaiting() {
 std::string Terminal::ReadKey(bool wait) {
   for (;;) {
     state_->HandleSignals();
+    state_->Blink();
     if (!state_->tooSmall && state_->input->HasKey()) {
       return state_->input->TakeKey();
     }
