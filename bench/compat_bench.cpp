@@ -57,6 +57,27 @@ std::vector<Step> WholeRun(int seed) {
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
+// The goals, each with the reason for it.
+// A waiting program costs nothing a shared machine or a battery would notice.
+constexpr double IdleShareGoal = 0.001;
+// A question change goes out in a fifth of a second even on a 9600-baud line (960 bytes a second).
+constexpr double QuestionChangeBytesGoal = 191;
+// About a byte a character, with room for the colour changes between them.
+constexpr double BytesPerCellGoal = 3.0;
+// Keys typed ahead are drawn once, not a frame each: one frame, or two when the first key's frame
+// is already on its way.
+constexpr int TypedAheadFramesGoal = 2;
+// An answer shows well within one frame of a 60 Hz display (16.7 ms) even at its slowest.
+constexpr double LatencyP99GoalMs = 2;
+// What the program adds to a key's way through the pseudo-terminal is at most as much again as a
+// program that only echoes.
+constexpr double EchoRatioGoal = 2;
+// The first screen comes with no wait a person sees: far below the tenth of a second taken as
+// instant.
+constexpr double StartupGoalMs = 20;
+// The screen and the curses library with room to spare; a text screen needs little.
+constexpr long PeakMemoryGoalKilobytes = 6L * 1024;
+
 // Figures of a run that ended early are NaN, which meets no goal and prints as "nan".
 constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
 
@@ -253,10 +274,10 @@ int Run(const Options& options) {
   const RunFigures run = MeasureWholeRun(options, idleSeconds, idleKinds);
   const double busyShare = BusyPollShare(options, idleSeconds);
   for (const auto& [kind, share] : run.idleShares) {
-    const bool met = share <= 0.001;
+    const bool met = share <= IdleShareGoal;
     failed = failed || !met;
     rows.push_back({"idle CPU, " + kind + " (" + std::to_string(idleSeconds) + " s)",
-                    Format("%.4f%% of a core", share * 100), "<= 0.1%", met});
+                    Format("%.4f%% of a core", share * 100), Format("<= %g%%", IdleShareGoal * 100), met});
   }
   rows.push_back(
       {"idle CPU, continuous key poll beside it", Format("%.1f%% of a core", busyShare * 100), "(comparison)", true});
@@ -279,34 +300,37 @@ int Run(const Options& options) {
         {"bytes for a whole run (title to exit), --palette=pc", std::to_string(run.totalBytes), "(figure)", true});
     rows.push_back(
         {"bytes for a whole run, --palette=terminal", std::to_string(terminalPalette.totalBytes), "(figure)", true});
-    // 191 bytes a change before the PC palette came, with the terminal's 16 colours on xterm-256color.
     const double perChange = MeanQuestionChangeBytes(run);
-    rows.push_back({"bytes per question-to-question change (mean), --palette=pc", Format("%.0f", perChange), "<= 191",
-                    perChange <= 191});
+    rows.push_back({"bytes per question-to-question change (mean), --palette=pc", Format("%.0f", perChange),
+                    Format("<= %.0f", QuestionChangeBytesGoal), perChange <= QuestionChangeBytesGoal});
     rows.push_back({"bytes per question change (mean), --palette=terminal",
                     Format("%.0f", MeanQuestionChangeBytes(terminalPalette)), "(figure)", true});
     const double perCell = Ratio(perChange, changes.meanChangedCells);
     rows.push_back(
         {"cells changed per question change (mean)", Format("%.0f", changes.meanChangedCells), "(figure)", true});
-    rows.push_back({"bytes per changed cell", Format("%.2f", perCell), "about 1 plus colour changes", perCell <= 3.0});
+    rows.push_back({"bytes per changed cell", Format("%.2f", perCell), "about 1 plus colour changes",
+                    perCell <= BytesPerCellGoal});
     const int frames = FramesForTypedAhead(options);
-    rows.push_back({"frames for 25 digits typed ahead in one write", std::to_string(frames), "<= 2", frames <= 2});
+    rows.push_back({"frames for 25 digits typed ahead in one write", std::to_string(frames),
+                    "<= " + std::to_string(TypedAheadFramesGoal), frames <= TypedAheadFramesGoal});
     const std::vector<double> latencies = AnswerLatencies(options, 10);
     const std::vector<double> echo = EchoLatencies(options, static_cast<int>(latencies.size()));
     const double p99 = Percentile(latencies, 0.99);
     const double echoP99 = Percentile(echo, 0.99);
     rows.push_back({"key-to-frame latency p50 (" + std::to_string(latencies.size()) + " answer keys)",
                     Format("%.3f ms", Percentile(latencies, 0.5)), "(figure)", true});
-    rows.push_back({"key-to-frame latency p99", Format("%.3f ms", p99), "<= 2 ms", p99 <= 2.0});
+    rows.push_back({"key-to-frame latency p99", Format("%.3f ms", p99), Format("<= %g ms", LatencyP99GoalMs),
+                    p99 <= LatencyP99GoalMs});
     rows.push_back({"echo program latency p50 / p99, same harness",
                     Format("%.3f", Percentile(echo, 0.5)) + " / " + Format("%.3f ms", echoP99), "(comparison)", true});
-    rows.push_back(
-        {"latency p99 ratio to the echo program", Format("%.2fx", Ratio(p99, echoP99)), "<= 2x", p99 <= 2 * echoP99});
+    rows.push_back({"latency p99 ratio to the echo program", Format("%.2fx", Ratio(p99, echoP99)),
+                    Format("<= %gx", EchoRatioGoal), p99 <= EchoRatioGoal * echoP99});
     const double startup = MedianStartupMs(options, 20);
-    rows.push_back(
-        {"start-up to the first full frame (median of 20)", Format("%.2f ms", startup), "<= 20 ms", startup <= 20});
-    rows.push_back({"peak resident memory", Format("%.1f MB", static_cast<double>(run.peakKilobytes) / 1024), "<= 6 MB",
-                    run.peakKilobytes <= 6L * 1024});
+    rows.push_back({"start-up to the first full frame (median of 20)", Format("%.2f ms", startup),
+                    Format("<= %g ms", StartupGoalMs), startup <= StartupGoalMs});
+    rows.push_back({"peak resident memory", Format("%.1f MB", static_cast<double>(run.peakKilobytes) / 1024),
+                    Format("<= %g MB", static_cast<double>(PeakMemoryGoalKilobytes) / 1024),
+                    run.peakKilobytes <= PeakMemoryGoalKilobytes});
   }
   PrintTable(rows);
   return options.quick && failed ? 1 : 0;

@@ -60,9 +60,9 @@ std::string MoveBy(const char* byNumber, const char* byOne, int count) {
 
 }  // namespace
 
-void TerminalOutput::SetUp(bool utf8, Palette palette) {
+void TerminalOutput::SetUp(bool utf8, Palette palette, Look mainLook) {
   canHideCursor_ = !TerminfoString("civis").empty();
-  looks_.SetUp(utf8, palette);
+  looks_.SetUp(utf8, palette, mainLook);
 }
 
 void TerminalOutput::PaintRun(const Screen& shown, int line, int start, int length) {

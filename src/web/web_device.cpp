@@ -42,7 +42,7 @@ static_assert(sizeof(pc::Rgb) == 3);
 
 }  // namespace
 
-WebDevice::WebDevice() { js_set_palette(&pc::Palette.front().red, static_cast<int>(pc::Palette.size())); }
+WebDevice::WebDevice() { js_set_palette(&pc::ColorValues.front().red, static_cast<int>(pc::ColorValues.size())); }
 
 void WebDevice::Show(const Screen& screen, bool cursorVisible) {
   const std::vector<CellChange> changes = painted_ ? ChangedCells(shown_, screen) : AllCells(screen);

@@ -14,6 +14,7 @@
 
 #include "compat_runs.h"
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "tmux_session.h"
 
 namespace compat::e2e {
