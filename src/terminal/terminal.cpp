@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstring>
 #include <optional>
 
+#include "terminal/program_blink.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_input.h"
 #include "terminal/terminal_modes.h"
@@ -46,11 +48,16 @@ struct Terminal::State {
   bool gone = false;
   WindowSize environmentSize;  // LINES and COLUMNS as found at start: curses rewrites them
 
+  bool terminalBlinks = true;  // terminfo has blink: the terminal blinks the blinking cells
+  ProgramBlink blink;          // where it does not, the program blinks them
+
   void Start();
   void InstallSignals();
   void Release();
 
   void Paint();
+  void Blink();
+  [[nodiscard]] std::optional<std::chrono::milliseconds> UntilBlink() const;
   void HandleSignals();
   bool Collect(bool wait);
   [[noreturn]] void Gone();
@@ -79,7 +86,6 @@ void Terminal::State::Start() {
   std::setlocale(LC_NUMERIC, "C");
   const char* charset = nl_langinfo(CODESET);
   input.emplace(signals->WakeDescriptor(), charset);
-  const bool utf8 = std::strcmp(charset, "UTF-8") == 0;
   // The window's size from the terminal, not from LINES and COLUMNS left in the environment
   // (unless the terminal reports none: UpdateSize).
   environmentSize = SizeFromEnvironment();
@@ -108,7 +114,8 @@ void Terminal::State::Start() {
   Unseen([] { endwin(); });
   ComeBackUnseen();
   curs_set(0);
-  output.SetUp(utf8, palette, mainLook);
+  output.SetUp(charset, palette, mainLook);
+  terminalBlinks = !TerminfoString("blink").empty();
   UpdateSize();
 }
 
@@ -127,8 +134,29 @@ void Terminal::State::Release() {
 
 void Terminal::State::Paint() {
   if (!released) {
-    output.Draw(shown, cursorVisible, tooSmall);
+    output.Draw(blink.Visible(shown), cursorVisible, tooSmall);
   }
+}
+
+// The blinking the terminal cannot do: the blinking cells drawn again at each turn of the half
+// period, and nothing else.
+void Terminal::State::Blink() {
+  if (!released && !tooSmall && blink.Turn(ProgramBlink::Clock::now())) {
+    Paint();
+  }
+}
+
+// How long a wait for a key may last before Blink has work to do; nothing while none blinks.
+std::optional<std::chrono::milliseconds> Terminal::State::UntilBlink() const {
+  if (released || tooSmall) {
+    return std::nullopt;
+  }
+  const auto until = blink.UntilChange(ProgramBlink::Clock::now());
+  if (!until.has_value()) {
+    return std::nullopt;
+  }
+  // Rounded up: woken before the turn, the wait would only begin again.
+  return std::chrono::ceil<std::chrono::milliseconds>(*until);
 }
 
 // Interrupt, terminate and hang-up need nothing here: their handlers end the program.
@@ -148,7 +176,7 @@ void Terminal::State::HandleSignals() {
 
 // True when there may be more to do; see InputResult.
 bool Terminal::State::Collect(bool wait) {
-  switch (input->Collect(wait)) {
+  switch (input->Collect(wait, UntilBlink())) {
     case InputResult::Progress:
       return true;
     case InputResult::Quiet:
@@ -218,6 +246,9 @@ Terminal::~Terminal() { state_->Release(); }
 void Terminal::Show(const Screen& screen, bool cursorVisible) {
   state_->shown = screen;
   state_->cursorVisible = cursorVisible;
+  if (!state_->terminalBlinks) {
+    state_->blink.Show(screen, ProgramBlink::Clock::now());
+  }
   state_->Paint();
 }
 
@@ -235,6 +266,7 @@ bool Terminal::KeyWaiting() {
 std::string Terminal::ReadKey(bool wait) {
   for (;;) {
     state_->HandleSignals();
+    state_->Blink();
     if (!state_->tooSmall && state_->input->HasKey()) {
       return state_->input->TakeKey();
     }

@@ -79,13 +79,13 @@ void WriteTerminfo(const char* name) {
 }
 
 std::string ExitCodes(bool alternateScreen, int rows) {
-  std::string codes = TerminfoString("sgr0") + TerminfoString("op") + TerminfoString("cnorm");
+  // Written by a signal's handler as they stand, so without the delays.
+  std::string codes = TerminfoToWrite("sgr0") + TerminfoToWrite("op") + TerminfoToWrite("cnorm");
   if (alternateScreen) {
-    return codes + TerminfoString("rmcup");
+    return codes + TerminfoToWrite("rmcup");
   }
-  const std::string place = TerminfoString("cup");
-  if (!place.empty() && rows > 0) {
-    codes += tiparm(place.c_str(), rows - 1, 0);
+  if (rows > 0) {
+    codes += TerminfoWithNumbers("cup", rows - 1, 0);
   }
   return codes;
 }

@@ -60,9 +60,10 @@ std::string MoveBy(const char* byNumber, const char* byOne, int count) {
 
 }  // namespace
 
-void TerminalOutput::SetUp(bool utf8, Palette palette, Look mainLook) {
+void TerminalOutput::SetUp(const std::string& charset, Palette palette, Look mainLook) {
   canHideCursor_ = !TerminfoString("civis").empty();
-  looks_.SetUp(utf8, palette, mainLook);
+  glyphs_ = GlyphBytesIn(charset);
+  looks_.SetUp(glyphs_, palette, mainLook);
 }
 
 void TerminalOutput::PaintRun(const Screen& shown, int line, int start, int length) {
@@ -167,7 +168,7 @@ void TerminalOutput::LeaveFinalScreen(const Screen& finalScreen, bool alternateS
     strings.start = TerminfoWithNumbers("cup", 0, 0);
   }
   strings.wrapsAtOnce = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-  WriteAll(FinalScreenText(finalScreen, FinalScreenCodesFor(looks_.Colors(), looks_.Utf8(), strings)));
+  WriteAll(FinalScreenText(finalScreen, FinalScreenCodesFor(looks_.Colors(), glyphs_, strings)));
 }
 
 }  // namespace compat

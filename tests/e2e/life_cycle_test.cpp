@@ -69,7 +69,11 @@ TEST_P(WholeRun, LeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
   // The notice's rows stand right above the status line, in their colours; the status line
   // itself is in the shell's colours again.
   const int noticeRow = statusRow - ClosingNoticeRows;
-  ASSERT_GE(noticeRow, 1);
+  // Below the command that started it, not over it: the shell's lines stay as they were.
+  ASSERT_GT(noticeRow, 1);
+  std::string above = history.Text(noticeRow - 1);
+  above.erase(above.find_last_not_of(' ') + 1);
+  EXPECT_TRUE(above.ends_with("stty -a")) << "the row above the notice: " << above;
   for (int row = 1; row <= ClosingNoticeRows; ++row) {
     EXPECT_EQ(history.Text(noticeRow + row - 1), notice.Text(row)) << "notice row " << row;
     for (int column = 1; column <= 80; ++column) {
@@ -144,6 +148,27 @@ INSTANTIATE_TEST_SUITE_P(LifeCycle, EndedFromOutside,
                                            WayOut{"CtrlBackslash", 0, "C-\\", SIGQUIT, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class CtrlCIn : public ::testing::TestWithParam<const char*> {};
+
+// These terminals' codes carry delays ($<2>, $<5>) for curses to wait out: on the way out by
+// a signal they must not reach the screen as text.
+TEST_P(CtrlCIn, LeavesNoTerminfoDelayOnTheScreen) {
+  const ShellPane shell;
+  const TmuxSession& session = shell.Session();
+  shell.RunReportingTheEnd(std::string("TERM=") + GetParam() + " LANG=C.UTF-8");
+  ASSERT_TRUE(Shows(session, TitleShows));
+  session.Press({"C-c"});
+  const int statusRow = shell.WaitForEnding(EndedBySignal(SIGINT));
+  ASSERT_NE(statusRow, 0) << "did not die by the interrupt";
+  const PaneCapture history = session.Capture(true);
+  for (int row = 1; row <= history.RowCount(); ++row) {
+    EXPECT_EQ(history.Text(row).find("$<"), std::string::npos) << "row " << row << ": " << history.Text(row);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LifeCycle, CtrlCIn, ::testing::Values("vt100", "vt102"),
+                         [](const auto& info) { return std::string(info.param); });
+
 TEST(LifeCycle, CtrlZSuspendsWithTheTerminalRestoredAndFgBringsBackTheSameScreenAndWait) {
   const ShellPane shell;
   const TmuxSession& session = shell.Session();
@@ -198,10 +223,13 @@ TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
   EXPECT_EQ(row, 12);
   EXPECT_EQ(pane.ColumnOf(row, TitleShows), 28) << pane.Text(row);
   EXPECT_EQ(pane.At(row, 28).background, 248);
-  // Blank cells may be left out of a capture; those reported beside and below must be black.
-  for (const auto& [blankRow, blankColumn] : {std::pair{12, 90}, std::pair{28, 10}}) {
-    const PaneCell& cell = pane.At(blankRow, blankColumn);
-    EXPECT_TRUE(cell.background == 16 || cell.background == -1) << blankRow << "," << blankColumn;
+  // Every cell beside and below the screen is black, not the terminal's background.
+  const PaneCapture written = session.CaptureWrittenBlanks();
+  ASSERT_EQ(written.RowCount(), 30);
+  for (int blankRow = 1; blankRow <= 30; ++blankRow) {
+    for (int blankColumn = blankRow > 25 ? 1 : 81; blankColumn <= 100; ++blankColumn) {
+      ASSERT_EQ(written.At(blankRow, blankColumn).background, 16) << blankRow << "," << blankColumn;
+    }
   }
 }
 
@@ -261,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"TermUnset", "env -u TERM ./compat", "TERM is not set"},
                       Refusal{"TermDumb", "TERM=dumb ./compat", "cannot place the cursor"},
                       Refusal{"TermUnknown", "TERM=no-such-terminal ./compat", "not known to terminfo"},
-                      Refusal{"TermWithEscapes", "TERM=$'xterm\\e[31m\\a' ./compat",
-                              "the terminal type xterm\\e[31m\\a (TERM) is not known to terminfo"},
+                      Refusal{"TermWithEscapes", "TERM=$'xterm\\e[31m\\a\\x7f' ./compat",
+                              "the terminal type xterm\\e[31m\\a\\x7F (TERM) is not known to terminfo"},
                       Refusal{"TermVeryLong", "TERM=$(printf %05000d 7) ./compat",
                               "the terminal type " + std::string(32, '0') + "... (TERM) is not known"},
                       Refusal{"InputRedirected", "TERM=xterm ./compat </dev/null", "standard input is not"},
