@@ -1,5 +1,6 @@
 #include "terminal/terminal_output.h"
 
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,10 +27,19 @@ constexpr std::array<std::string_view, 2> SmallWindowNotice = {
     "Please make it at least 80 columns by 25 rows.",
 };
 
+// Every byte, even on a terminal that another program made non-blocking: a write that would
+// block waits until the terminal takes more.
 void WriteAll(std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
     if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      fd_set writable;
+      FD_ZERO(&writable);
+      FD_SET(STDOUT_FILENO, &writable);
+      select(STDOUT_FILENO + 1, nullptr, &writable, nullptr, nullptr);
       continue;
     }
     if (written <= 0) {
@@ -60,9 +70,10 @@ std::string MoveBy(const char* byNumber, const char* byOne, int count) {
 
 }  // namespace
 
-void TerminalOutput::SetUp(bool utf8, Palette palette, Look mainLook) {
+void TerminalOutput::SetUp(const std::string& charset, Palette palette, Look mainLook) {
   canHideCursor_ = !TerminfoString("civis").empty();
-  looks_.SetUp(utf8, palette, mainLook);
+  glyphs_ = GlyphBytesIn(charset);
+  looks_.SetUp(glyphs_, palette, mainLook);
 }
 
 void TerminalOutput::PaintRun(const Screen& shown, int line, int start, int length) {
@@ -167,7 +178,7 @@ void TerminalOutput::LeaveFinalScreen(const Screen& finalScreen, bool alternateS
     strings.start = TerminfoWithNumbers("cup", 0, 0);
   }
   strings.wrapsAtOnce = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-  WriteAll(FinalScreenText(finalScreen, FinalScreenCodesFor(looks_.Colors(), looks_.Utf8(), strings)));
+  WriteAll(FinalScreenText(finalScreen, FinalScreenCodesFor(looks_.Colors(), glyphs_, strings)));
 }
 
 }  // namespace compat

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "console/pc_colors.h"
 #include "console/screen.h"
+#include "terminal/charset_glyphs.h"
 #include "terminal/screen_text.h"
 #include "terminal/terminal_looks.h"
 
@@ -14,8 +16,9 @@ namespace compat {
 
 class TerminalOutput {
  public:
-  // Sets up colour and works out every look, once curses has started on the terminal.
-  void SetUp(bool utf8, Palette palette, Look mainLook);
+  // Sets up colour and works out every look, once curses has started on the terminal whose
+  // characters are those of `charset` (the locale's, as iconv names it).
+  void SetUp(const std::string& charset, Palette palette, Look mainLook);
   [[nodiscard]] ColorKind Colors() const { return looks_.Colors(); }
 
   // Draws `shown` (or, when the window is too small, the notice instead) and shows the cursor at
@@ -33,6 +36,7 @@ class TerminalOutput {
   void PaintNotice();
 
   TerminalLooks looks_;
+  GlyphBytes glyphs_;  // those the terminal's character set has
   bool canHideCursor_ = false;
   std::optional<Screen> painted_;  // what the curses window holds, when it holds a whole frame
 };
