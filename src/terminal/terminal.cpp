@@ -9,8 +9,11 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "terminal/program_blink.h"
 #include "terminal/terminal_capabilities.h"
@@ -30,6 +33,19 @@ namespace {
 
 constexpr int HangUpStatus = 128 + SIGHUP;
 
+// Curses starts at `size`, taken from the environment (where it wins over what the terminal
+// reports), wherever it is known.
+void StartSize(const WindowSize& size) {
+  use_tioctl(FALSE);
+  use_env(TRUE);
+  if (size.rows > 0) {
+    setenv("LINES", std::to_string(size.rows).c_str(), 1);
+  }
+  if (size.columns > 0) {
+    setenv("COLUMNS", std::to_string(size.columns).c_str(), 1);
+  }
+}
+
 }  // namespace
 
 struct Terminal::State {
@@ -44,7 +60,7 @@ struct Terminal::State {
   Screen shown;                  // the frame on the terminal, drawn again after a resize or a stop
   bool cursorVisible = false;
   bool tooSmall = false;  // the window is below 80x25 and shows the notice instead
-  bool released = false;  // curses no longer drives the terminal: handed back, or gone
+  bool released = true;   // curses does not drive the terminal: not yet started, handed back, or gone
   bool gone = false;
   WindowSize environmentSize;  // LINES and COLUMNS as found at start: curses rewrites them
 
@@ -53,7 +69,9 @@ struct Terminal::State {
 
   void Start();
   void InstallSignals();
+  void TakeTerminal();
   void Release();
+  void Abandon();
 
   void Paint();
   void Blink();
@@ -67,34 +85,51 @@ struct Terminal::State {
 };
 
 void Terminal::State::InstallSignals() {
-  if (tcgetattr(STDIN_FILENO, &startModes) != 0) {
-    throw TerminalUnusable(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
-  }
-  KeepModesForRestore(startModes);
   signals.emplace();
   // select watches descriptors below FD_SETSIZE only.
   if (!signals->Installed() || signals->WakeDescriptor() >= FD_SETSIZE) {
     signals.reset();
     throw TerminalUnusable("no file descriptor is left for watching signals");
   }
+  // Started in the background: the modes to keep are those of the foreground it comes to.
+  WaitWhileInBackground();
+  if (tcgetattr(STDIN_FILENO, &startModes) != 0) {
+    signals.reset();
+    throw TerminalUnusable(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
+  }
+  KeepModesForRestore(startModes);
 }
 
 void Terminal::State::Start() {
   InstallSignals();
+  MakeOutputBlock();
   std::setlocale(LC_ALL, "");
   // Numbers are printed with a point whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
-  const char* charset = nl_langinfo(CODESET);
-  input.emplace(signals->WakeDescriptor(), charset);
+  input.emplace(signals->WakeDescriptor(), nl_langinfo(CODESET));
   // The window's size from the terminal, not from LINES and COLUMNS left in the environment
-  // (unless the terminal reports none: UpdateSize).
+  // (unless the terminal reports none: UpdateSize), and within bounds from the start: curses
+  // takes the size the environment then holds.
   environmentSize = SizeFromEnvironment();
-  use_tioctl(TRUE);
+  StartSize(MeasureWindow(environmentSize));
   screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
+    RestoreStatusFlags();
     signals.reset();
     throw TerminalUnusable("the terminal could not be started");
   }
+  released = false;
+  // Whatever fails from here on, the terminal comes back whole before the error goes on.
+  try {
+    TakeTerminal();
+  } catch (...) {
+    Abandon();
+    throw;
+  }
+}
+
+// Curses has started on the terminal: the modes, the screen and the first size.
+void Terminal::State::TakeTerminal() {
   // From the first byte curses writes, a way out knows how to hand the screen back.
   alternateScreen = !TerminfoString("smcup").empty();
   KeepRestoreCodes(ExitCodes(alternateScreen, LINES));
@@ -114,7 +149,7 @@ void Terminal::State::Start() {
   Unseen([] { endwin(); });
   ComeBackUnseen();
   curs_set(0);
-  output.SetUp(charset, palette, mainLook);
+  output.SetUp(nl_langinfo(CODESET), palette, mainLook);
   terminalBlinks = !TerminfoString("blink").empty();
   UpdateSize();
 }
@@ -129,7 +164,15 @@ void Terminal::State::Release() {
     delscreen(screen);
     screen = nullptr;
   }
+  RestoreStatusFlags();
   signals.reset();
+}
+
+// The start failed half-way: curses leaves its screen, and the modes go back as they were found
+// even where curses set them while its output went nowhere (Unseen).
+void Terminal::State::Abandon() {
+  Release();
+  tcsetattr(STDIN_FILENO, TCSANOW, &startModes);
 }
 
 void Terminal::State::Paint() {
@@ -191,15 +234,20 @@ bool Terminal::State::Collect(bool wait) {
 void Terminal::State::Gone() {
   HoldScreen(false);
   tcsetattr(STDIN_FILENO, TCSANOW, &startModes);
+  RestoreStatusFlags();
   released = true;
   gone = true;
   throw ConsoleClosed{HangUpStatus};
 }
 
 void Terminal::State::Suspend() {
-  endwin();
+  // The shell may take the terminal back before this is done (another process of the job stops
+  // at once): the terminal is handed back all the same.
+  WithoutBackgroundStops([] { endwin(); });
   HoldScreen(false);
+  RestoreStatusFlags();
   StopUntilContinued();
+  MakeOutputBlock();
   HoldScreen(true);
   ComeBackUnseen();
   WriteTerminfo("smcup");
@@ -211,6 +259,7 @@ void Terminal::State::Suspend() {
 
 // Back from a stop: the shell may have changed the modes, the size or what is on the screen.
 void Terminal::State::Resume() {
+  WaitWhileInBackground();
   reset_prog_mode();
   HoldScreen(true);
   UpdateSize();
@@ -220,7 +269,10 @@ void Terminal::State::Resume() {
 
 void Terminal::State::UpdateSize() {
   if (const WindowSize size = MeasureWindow(environmentSize); size.rows > 0 && size.columns > 0) {
-    resize_term(size.rows, size.columns);
+    if (resize_term(size.rows, size.columns) != OK) {
+      throw std::runtime_error("the window's new size of " + std::to_string(size.rows) + " by " +
+                               std::to_string(size.columns) + " cannot be taken");
+    }
   }
   output.ForgetPainted();
   KeepRestoreCodes(ExitCodes(alternateScreen, LINES));
@@ -237,8 +289,10 @@ std::unique_ptr<Terminal> Terminal::Open(Palette palette, Look mainLook) {
   auto state = std::make_unique<State>();
   state->palette = palette;
   state->mainLook = mainLook;
-  state->Start();
-  return std::unique_ptr<Terminal>(new Terminal(std::move(state)));
+  // Made first, so that nothing can fail between the start and the owner that hands it back.
+  std::unique_ptr<Terminal> terminal(new Terminal(std::move(state)));
+  terminal->state_->Start();
+  return terminal;
 }
 
 Terminal::~Terminal() { state_->Release(); }

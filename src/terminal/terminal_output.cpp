@@ -1,5 +1,6 @@
 #include "terminal/terminal_output.h"
 
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,10 +27,19 @@ constexpr std::array<std::string_view, 2> SmallWindowNotice = {
     "Please make it at least 80 columns by 25 rows.",
 };
 
+// Every byte, even on a terminal that another program made non-blocking: a write that would
+// block waits until the terminal takes more.
 void WriteAll(std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
     if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      fd_set writable;
+      FD_ZERO(&writable);
+      FD_SET(STDOUT_FILENO, &writable);
+      select(STDOUT_FILENO + 1, nullptr, &writable, nullptr, nullptr);
       continue;
     }
     if (written <= 0) {
