@@ -7,9 +7,12 @@ var Module = (() => {
   const columns = 80;
   const rows = 25;
   const blinkHalfPeriodMs = 250;
-  // The keys without a character that a screen reads; every other one stays the browser's (function
-  // keys, Tab, Esc, the arrows and the page keys do nothing on any screen).
+  // The keys without a character that a screen reads, which the browser must not act on. The
+  // others (function keys, Tab, Esc, the arrows, the page keys) stay the browser's, and still reach
+  // the program, whose closing notice takes any key.
   const programKeys = /^(Enter|Backspace)$/;
+  // Keys that are no key of their own: modifiers held, and what an input method is busy with.
+  const noKeys = /^(Shift|Control|Alt|AltGraph|Meta|CapsLock|NumLock|ScrollLock|Fn|FnLock|Dead|Process|Unidentified|Compose)$/;
   // More than any screen reads at once (a line holds 255): the rest of a longer paste is refused.
   const pasteLimit = 2048;
 
@@ -345,12 +348,22 @@ var Module = (() => {
     return programKeys.test(event.key);
   }
 
+  // A key without a character, pressed without Ctrl, Meta or Alt, that the browser keeps for itself.
+  function browserKey(event) {
+    return !event.isComposing && [...event.key].length > 1 && !programKeys.test(event.key) &&
+      !noKeys.test(event.key) && (modifiersOf(event) & (2 | 4 | 8)) === 0;
+  }
+
   document.addEventListener('keydown', (event) => {
-    if (ended || !programKey(event)) {
+    if (ended) {
       return;
     }
-    event.preventDefault();
-    push(event.key, modifiersOf(event));
+    if (programKey(event)) {
+      event.preventDefault();
+      push(event.key, modifiersOf(event));
+    } else if (browserKey(event)) {
+      push(event.key, modifiersOf(event));
+    }
   });
   // A character key left to the browser with Ctrl, Meta or Alt (its shortcuts) types nothing here.
   document.addEventListener('keypress', (event) => {

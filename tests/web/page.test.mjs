@@ -117,6 +117,21 @@ test('a whole run, A and a second run, then Q and a key show the model screens; 
   await page.close();
 });
 
+test('an arrow key, which stays the browser\'s, still ends the closing notice', async () => {
+  const { page } = await openPage(browser);
+  for (const k of [...firstRun, key('q', '71')]) {
+    await press(page, k);
+  }
+  await waitIdle(page);
+  assert.equal(await page.$eval('#ended', (bar) => bar.hidden), true, 'the closing notice waits for a key');
+  await page.evaluate(() => addEventListener('keydown', (event) => { window.arrowPrevented = event.defaultPrevented; }));
+  await page.keyboard.press('ArrowDown');
+  await waitIdle(page);
+  assert.equal(await page.$eval('#ended', (bar) => bar.hidden), false, 'the arrow ended the program');
+  assert.equal(await page.evaluate(() => window.arrowPrevented), false, 'the browser keeps its own use of the arrow');
+  await page.close();
+});
+
 test('ignored keys change nothing, and the browser does not act on the keys the program reads', async () => {
   const { page } = await openPage(browser);
   await page.evaluate(() => {
