@@ -144,9 +144,10 @@ std::string PtyProcess::ReadUntilIdle(int timeoutMs, Clock::time_point& lastByte
         lastByte = busySince = arrived;
         continue;
       }
-    } else if (ready > 0) {
-      // Hung up, with nothing to read: poll would return at once, so pause instead.
-      nanosleep(&Look, nullptr);
+    }
+    if (ready > 0 && (fd.revents & (POLLHUP | POLLERR)) != 0) {
+      // Hung up, with nothing left to read: the program has closed the terminal.
+      break;
     }
     const auto now = Clock::now();
     if (!BlockedOnInput()) {
