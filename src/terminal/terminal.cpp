@@ -120,6 +120,7 @@ bool Terminal::State::Start(std::string& problem) {
 
 void Terminal::State::Release() {
   if (!released) {
+    output.LetGo();
     endwin();
     HoldScreen(false);
     released = true;
@@ -175,6 +176,7 @@ void Terminal::State::Gone() {
 }
 
 void Terminal::State::Suspend() {
+  output.LetGo();
   endwin();
   HoldScreen(false);
   StopUntilContinued();
@@ -262,6 +264,7 @@ void Terminal::Close(const Screen& finalScreen) {
   if (state_->released) {
     return;
   }
+  state_->output.LetGo();
   endwin();
   HoldScreen(false);
   state_->released = true;
