@@ -78,9 +78,9 @@ bool Terminal::State::Start(std::string& problem) {
   if (!InstallSignals(problem)) {
     return false;
   }
-  std::setlocale(LC_ALL, "");
-  // Numbers are printed with a point whatever the user's locale.
-  std::setlocale(LC_NUMERIC, "C");
+  // The character set alone: numbers keep their point, and the other parts of the user's locale
+  // would only cost the time to load them.
+  std::setlocale(LC_CTYPE, "");
   const char* charset = nl_langinfo(CODESET);
   input.emplace(signals->WakeDescriptor(), charset);
   const bool utf8 = std::strcmp(charset, "UTF-8") == 0;
@@ -108,10 +108,6 @@ bool Terminal::State::Start(std::string& problem) {
   // Keys are decoded from the bytes read (KeyDecoder), not by curses.
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  // Until curses has once been left and come back it flushes its output at every cursor
-  // movement, a write for each row: one cycle now, unseen, lets every frame go out in one write.
-  Unseen([] { endwin(); });
-  ComeBackUnseen();
   curs_set(0);
   output.SetUp(utf8, options.palette);
   UpdateSize();

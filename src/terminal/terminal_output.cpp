@@ -133,8 +133,16 @@ void TerminalOutput::SetUp(bool utf8, Palette palette) {
 // picture in a blank that differs from the window's cells in a field of its own, and so draw
 // every blank again. Called before the frame is painted into the window.
 void TerminalOutput::ClearTo(const Cell& blank) {
-  // What curses still holds back goes out first: the erase is written around its buffer.
+  // What curses still holds back goes out first: the erase is written around its buffer. It
+  // replaces any clear curses has planned, and at the start, when the window is still blank,
+  // curses' picture of a terminal it has not drawn on yet.
   clearok(curscr, FALSE);
+  clearok(stdscr, FALSE);
+  clearok(newscr, FALSE);
+  if (!drawnBefore_) {
+    werase(curscr);
+    drawnBefore_ = true;
+  }
   refresh();
   const cchar_t cleared = looks_.CellOf(blank);
   std::array<wchar_t, CCHARW_MAX> text{};
