@@ -88,9 +88,15 @@ bool Terminal::State::Start(std::string& problem) {
   // (unless the terminal reports none: UpdateSize).
   environmentSize = SizeFromEnvironment();
   use_tioctl(TRUE);
+  // Curses reads terminfo once, here: whether the terminal is known and can place the cursor is
+  // told after.
   screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    problem = "the terminal could not be started";
+  problem = TerminfoProblem(screen != nullptr);
+  if (!problem.empty()) {
+    if (screen != nullptr) {
+      delscreen(screen);
+      screen = nullptr;
+    }
     signals.reset();
     return false;
   }
