@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "compat.h"
+#include "driver.h"
 #include "support/scripted_device.h"
 
 namespace compat::bench {

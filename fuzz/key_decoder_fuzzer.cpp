@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "fuzz_input.h"
-#include "terminal/key_decoder.h"
+#include "keys/key_decoder.h"
 
 namespace {
 

@@ -6,16 +6,21 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/terminal_options.h"
+#include "console/pc_colors.h"
 
 namespace compat {
 
 enum class CommandAction { Run, ShowHelp, ShowVersion, Refuse };
 
+// What a run is asked to do differently.
+struct ProgramOptions {
+  Palette palette = Palette::Pc;
+};
+
 struct CommandLine {
   CommandAction action = CommandAction::Run;
-  TerminalOptions options;  // with Run
-  std::string error;        // with Refuse: what is wrong, as in "unknown option '--x'"
+  ProgramOptions options;  // with Run
+  std::string error;       // with Refuse: what is wrong, as in "unknown option '--x'"
 };
 
 // `arguments` are those after the program's name.

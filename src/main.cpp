@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compat.h"
+#include "driver.h"
 #include "program_entry.h"
 
 int main(int argc, char** argv) {

@@ -24,12 +24,12 @@ int PrintAndExit(const std::string& text, const char* what) {
   return 0;
 }
 
-int Run(const TerminalOptions& options, ProgramRun run) {
+int Run(const ProgramOptions& options, ProgramRun run) {
   std::string problem;
   std::unique_ptr<Terminal> terminal;
   std::string internalError;
   try {
-    terminal = Terminal::Open(options, problem);
+    terminal = Terminal::Open(options.palette, problem);
     if (!terminal) {
       std::fprintf(stderr, "compat: %s\n", problem.c_str());
       return UsageStatus;

@@ -1,6 +1,7 @@
+#include "driver.h"
+
 #include <gtest/gtest.h>
 
-#include "compat.h"
 #include "console/pc_colors.h"
 #include "support/screen_rows.h"
 #include "support/scripted_device.h"

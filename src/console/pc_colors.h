@@ -53,4 +53,8 @@ inline constexpr std::array<Rgb, 16> Palette = {{
 
 constexpr int Blinking(int foreground) { return foreground + BlinkBit; }
 
+// Which colours a device shows for the 16 PC colours: the PC's own values wherever it can show
+// them, or the device's own 16 colours (a terminal's, as its theme sets them).
+enum class Palette { Pc, Terminal };
+
 }  // namespace compat

@@ -8,7 +8,7 @@
 
 #include "console/key_text.h"
 #include "console/pc_colors.h"
-#include "interview/screen_utilities.h"
+#include "interview/centered_line.h"
 
 namespace compat {
 

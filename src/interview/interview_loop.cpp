@@ -7,8 +7,9 @@
 
 #include "console/key_text.h"
 #include "console/pc_colors.h"
+#include "interview/centered_line.h"
+#include "interview/key_waits.h"
 #include "interview/question_catalogue.h"
-#include "interview/screen_utilities.h"
 
 namespace compat {
 

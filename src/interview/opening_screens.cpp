@@ -3,7 +3,8 @@
 #include <array>
 
 #include "console/pc_colors.h"
-#include "interview/screen_utilities.h"
+#include "interview/centered_line.h"
+#include "interview/key_waits.h"
 
 namespace compat {
 

@@ -31,8 +31,8 @@ constexpr int HangUpStatus = 128 + SIGHUP;
 }  // namespace
 
 struct Terminal::State {
-  termios startModes{};     // the terminal's modes before the program changed them
-  TerminalOptions options;  // the palette is the output's
+  termios startModes{};  // the terminal's modes before the program changed them
+  Palette palette = Palette::Pc;
   std::optional<SignalGuard> signals;
   std::optional<TerminalInput> input;
   TerminalOutput output;
@@ -115,7 +115,7 @@ bool Terminal::State::Start(std::string& problem) {
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   curs_set(0);
-  output.SetUp(utf8, options.palette);
+  output.SetUp(utf8, palette);
   UpdateSize();
   return true;
 }
@@ -212,13 +212,13 @@ void Terminal::State::UpdateSize() {
 
 Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-std::unique_ptr<Terminal> Terminal::Open(const TerminalOptions& options, std::string& problem) {
+std::unique_ptr<Terminal> Terminal::Open(Palette palette, std::string& problem) {
   problem = UsabilityProblem();
   if (!problem.empty()) {
     return nullptr;
   }
   auto state = std::make_unique<State>();
-  state->options = options;
+  state->palette = palette;
   if (!state->Start(problem)) {
     return nullptr;
   }

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "console/console_device.h"
-#include "terminal/terminal_options.h"
+#include "console/pc_colors.h"
 
 namespace compat {
 
 class Terminal final : public ConsoleDevice {
  public:
   // The terminal, or nullptr with `problem` saying in one line why it cannot be used.
-  static std::unique_ptr<Terminal> Open(const TerminalOptions& options, std::string& problem);
+  static std::unique_ptr<Terminal> Open(Palette palette, std::string& problem);
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
   Terminal(Terminal&&) = delete;

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "terminal/key_decoder.h"
+#include "keys/key_decoder.h"
 
 namespace compat {
 

@@ -5,9 +5,9 @@
 
 #include <array>
 
+#include "console/pc_colors.h"
 #include "console/screen.h"
 #include "terminal/screen_text.h"
-#include "terminal/terminal_options.h"
 
 // clang-format off
 #include <curses.h>

@@ -8,11 +8,11 @@
 #include <memory>
 #include <optional>
 
+#include "console/pc_colors.h"
 #include "console/screen.h"
 #include "terminal/output_filter.h"
 #include "terminal/screen_text.h"
 #include "terminal/terminal_looks.h"
-#include "terminal/terminal_options.h"
 
 namespace compat {
 

@@ -1,43 +1,10 @@
 #include "web/browser_keyboard.h"
 
-#include <array>
 #include <cstddef>
 
 namespace compat {
 
 namespace {
-
-// Keys named by the browser, with the xterm sequence each sends plain, and the number and final
-// byte of its form with a modifier, CSI number ; modifier final.
-struct NamedKey {
-  std::string_view name;
-  std::string_view plain;
-  int number;
-  char final;
-};
-
-constexpr std::array<NamedKey, 22> NamedKeys = {{
-    {"ArrowUp", "\x1b[A", 1, 'A'},   {"ArrowDown", "\x1b[B", 1, 'B'}, {"ArrowRight", "\x1b[C", 1, 'C'},
-    {"ArrowLeft", "\x1b[D", 1, 'D'}, {"Home", "\x1b[H", 1, 'H'},      {"End", "\x1b[F", 1, 'F'},
-    {"Insert", "\x1b[2~", 2, '~'},   {"Delete", "\x1b[3~", 3, '~'},   {"PageUp", "\x1b[5~", 5, '~'},
-    {"PageDown", "\x1b[6~", 6, '~'}, {"F1", "\x1bOP", 1, 'P'},        {"F2", "\x1bOQ", 1, 'Q'},
-    {"F3", "\x1bOR", 1, 'R'},        {"F4", "\x1bOS", 1, 'S'},        {"F5", "\x1b[15~", 15, '~'},
-    {"F6", "\x1b[17~", 17, '~'},     {"F7", "\x1b[18~", 18, '~'},     {"F8", "\x1b[19~", 19, '~'},
-    {"F9", "\x1b[20~", 20, '~'},     {"F10", "\x1b[21~", 21, '~'},    {"F11", "\x1b[23~", 23, '~'},
-    {"F12", "\x1b[24~", 24, '~'},
-}};
-
-// Keys that send one control character.
-struct ControlKey {
-  std::string_view name;
-  std::string_view bytes;
-};
-constexpr std::array<ControlKey, 4> ControlKeys = {{
-    {"Enter", "\r"},
-    {"Backspace", "\x7f"},
-    {"Tab", "\t"},
-    {"Escape", "\x1b"},
-}};
 
 // True when `key` is one character in UTF-8, as the browser names a key that types one.
 bool IsOneCharacter(std::string_view key) {
@@ -69,14 +36,6 @@ std::string CharacterBytes(std::string_view key, int modifiers) {
   return std::string(key);
 }
 
-std::string NamedKeyBytes(const NamedKey& key, int modifiers) {
-  const int held = modifiers & (ShiftHeld | AltHeld | CtrlHeld | MetaHeld);
-  if (held == 0) {
-    return std::string(key.plain);
-  }
-  return "\x1b[" + std::to_string(key.number) + ";" + std::to_string(1 + held) + key.final;
-}
-
 }  // namespace
 
 std::string TerminalBytesOf(std::string_view key, int modifiers) {
@@ -84,17 +43,10 @@ std::string TerminalBytesOf(std::string_view key, int modifiers) {
     return CharacterBytes(key, modifiers);
   }
   if (key == "Tab" && (modifiers & ShiftHeld) != 0) {
-    return "\x1b[Z";
+    return std::string(ShiftTabBytes);
   }
-  for (const ControlKey& control : ControlKeys) {
-    if (control.name == key) {
-      return std::string(control.bytes);
-    }
-  }
-  for (const NamedKey& named : NamedKeys) {
-    if (named.name == key) {
-      return NamedKeyBytes(named, modifiers);
-    }
+  if (const KeySequence* row = SequenceNamed(key)) {
+    return WithModifiers(row->bytes, modifiers);
   }
   return "";
 }

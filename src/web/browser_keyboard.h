@@ -1,26 +1,19 @@
 // The browser's key events as the console's key texts. An event is the KeyboardEvent's `key` name
 // with the modifiers held; it is put into the bytes a terminal sends for that key and read back
-// by the terminal's own key decoder, so that both give the same key text. Pure: no I/O.
+// by the key decoder the terminal reads with, so that both give the same key text. Pure: no I/O.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "terminal/key_decoder.h"
+#include "keys/key_decoder.h"
+#include "keys/key_sequences.h"
 
 namespace compat {
 
-// The modifier bits of a key event, as the page sends them.
-enum KeyModifier : int {
-  ShiftHeld = 1,
-  AltHeld = 2,
-  CtrlHeld = 4,
-  MetaHeld = 8,
-};
-
 // The bytes a terminal sends for the key named `key` ("a", "é", "Enter", "F5", "ArrowUp", ...);
 // "" for keys a terminal does not send (Shift alone, "Unidentified", "Dead", ...).
-std::string TerminalBytesOf(std::string_view key, int modifiers);
+std::string TerminalBytesOf(std::string_view key, int modifiers);  // modifiers: KeyModifier bits
 
 class BrowserKeyboard {
  public:

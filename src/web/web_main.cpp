@@ -1,6 +1,6 @@
 // The browser edition's entry: the program over the page, again each time the user starts it anew.
-#include "compat.h"
 #include "console/text_console.h"
+#include "driver.h"
 #include "web/web_device.h"
 
 int main() {

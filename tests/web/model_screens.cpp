@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "compat.h"
 #include "console/console_device.h"
 #include "console/cp437.h"
 #include "console/text_console.h"
+#include "driver.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
-#include "interview/screen_utilities.h"
+#include "interview/centered_line.h"
 
 #include <algorithm>
-
-#include "console/key_text.h"
 
 namespace compat {
 
@@ -25,12 +23,5 @@ void PrintCentered(TextConsole& console, int row, std::string_view text) {
   console.Locate(row, column);
   console.PrintLine(text);
 }
-
-void WaitForSpace(TextConsole& console) {
-  while (console.WaitKey() != SpaceKey) {
-  }
-}
-
-void WaitForAnyKey(TextConsole& console) { console.WaitKey(); }
 
 }  // namespace compat

@@ -1,13 +1,12 @@
-#include "terminal/key_decoder.h"
+#include "keys/key_decoder.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <charconv>
 #include <optional>
 #include <vector>
 
 #include "console/cp437.h"
+#include "keys/key_sequences.h"
 
 namespace compat {
 
@@ -18,8 +17,6 @@ constexpr char32_t Bell = 0x07;
 constexpr char32_t StringTerminatorFinal = '\\';  // ESC \ ends a control string
 // A sequence that runs longer than this without its final byte is garbage, not a key.
 constexpr std::size_t LongestSequence = 32;
-// Bytes decoded at a time, as iconv's UTF-32 output.
-constexpr std::size_t DecodeChunk = 1024;
 
 // What follows Esc to begin a control string: device control, start of string, operating system
 // command, privacy message, application program command.
@@ -33,117 +30,21 @@ bool IsEightBitIntroducer(char32_t character) {
 }
 bool IsEightBitControl(char32_t character) { return character >= 0x80 && character <= 0x9F; }
 
-// The PC scan codes of Alt with the letters a to z.
-constexpr std::array<int, 26> AltLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 bool IsLetter(char32_t character) {
   return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
 }
 
-int AltScanCodeOf(char32_t letter) {
-  const char32_t lower = letter >= 'a' ? letter : letter - 'A' + 'a';
-  return AltLetterScanCodes.at(lower - 'a');
-}
-
-// Ctrl with a letter sends its control code; of those, Enter, Tab and Backspace are keys of
-// their own, and a line feed (Ctrl-J, or a pasted line end) counts as Enter.
+// Ctrl with a letter sends its control code; of those, Enter, Tab and Backspace are keys of their
+// own (the table's rows), and NUL and Ctrl with \ ] ^ _ are no key.
 std::string ControlKeyOf(char32_t code) {
-  switch (code) {
-    case '\r':
-    case '\n':
-      return "\r";
-    case '\b':
-    case 0x7F:
-      return "\b";
-    default:
-      break;
+  if (const KeySequence* row = SequenceOfBytes(std::string(1, static_cast<char>(code)))) {
+    return KeyTextOf(row->key, 1);
   }
   if (code >= 1 && code <= 26) {
     return {static_cast<char>(code)};
   }
-  return "";  // NUL and Ctrl with \ ] ^ _: no key
+  return "";
 }
-
-// Keys without a character, with their PC scan codes plain and with Shift, Ctrl or Alt held.
-struct ExtendedKey {
-  int plain;
-  int shift;
-  int ctrl;
-  int alt;
-};
-
-enum KeyIndex : std::size_t { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, F1 };
-
-constexpr std::array<ExtendedKey, 22> ExtendedKeys = {{
-    {72, 72, 141, 152},    // Up
-    {80, 80, 145, 160},    // Down
-    {75, 75, 115, 155},    // Left
-    {77, 77, 116, 157},    // Right
-    {71, 71, 119, 151},    // Home
-    {79, 79, 117, 159},    // End
-    {73, 73, 132, 153},    // PgUp
-    {81, 81, 118, 161},    // PgDn
-    {82, 82, 146, 162},    // Ins
-    {83, 83, 147, 163},    // Del
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     //
-    {61, 86, 96, 106},     //
-    {62, 87, 97, 107},     //
-    {63, 88, 98, 108},     //
-    {64, 89, 99, 109},     //
-    {65, 90, 100, 110},    //
-    {66, 91, 101, 111},    //
-    {67, 92, 102, 112},    //
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
-}};
-
-constexpr int ShiftTabScanCode = 15;
-
-// The number in `ESC [ n ~` of each key.
-struct TildeKey {
-  int number;
-  std::size_t key;
-};
-constexpr std::array<TildeKey, 20> TildeKeys = {{
-    {1, Home},    {2, Insert},  {3, Delete},  {4, End},     {5, PageUp},   {6, PageDown}, {7, Home},
-    {8, End},     {11, F1},     {12, F1 + 1}, {13, F1 + 2}, {14, F1 + 3},  {15, F1 + 4},  {17, F1 + 5},
-    {18, F1 + 6}, {19, F1 + 7}, {20, F1 + 8}, {21, F1 + 9}, {23, F1 + 10}, {24, F1 + 11},
-}};
-
-// Keys whose sequence ends in a letter: `ESC [ A`, `ESC O P` and their modified forms.
-std::optional<std::size_t> LetterKey(char32_t final) {
-  switch (final) {
-    case 'A':
-      return Up;
-    case 'B':
-      return Down;
-    case 'C':
-      return Right;
-    case 'D':
-      return Left;
-    case 'H':
-      return Home;
-    case 'F':
-      return End;
-    case 'P':
-      return F1;
-    case 'Q':
-      return F1 + 1;
-    case 'R':
-      return F1 + 2;
-    case 'S':
-      return F1 + 3;
-    default:
-      return std::nullopt;
-  }
-}
-
-// Keypad keys in application mode, `ESC O p` to `ESC O y` and the operators around them.
-constexpr std::string_view KeypadFinals = "pqrstuvwxyjklmnoX";
-constexpr std::string_view KeypadCharacters = "0123456789*+,-./=";
 
 bool IsParameter(char32_t character) { return character >= 0x30 && character <= 0x3F; }
 bool IsIntermediate(char32_t character) { return character >= 0x20 && character <= 0x2F; }
@@ -173,36 +74,23 @@ std::vector<int> Numbers(std::u32string_view parameters) {
   }
 }
 
-// The scan code of a key with an xterm modifier parameter (1 plain, then 1 + Shift 1, Alt 2,
-// Ctrl 4, Meta 8); Alt counts before Ctrl before Shift, as on the PC keyboard.
-int ScanCodeOf(std::size_t key, int modifier) {
-  const ExtendedKey& codes = ExtendedKeys.at(key);
-  const int held = modifier > 1 ? modifier - 1 : 0;
-  if ((held & (2 | 8)) != 0) {
-    return codes.alt;
-  }
-  if ((held & 4) != 0) {
-    return codes.ctrl;
-  }
-  if ((held & 1) != 0) {
-    return codes.shift;
-  }
-  return codes.plain;
+// The bytes of a sequence as the table holds them: Esc, the introducer, the parameters and the
+// final character (all ASCII once the sequence has been read).
+std::string SequenceBytes(char32_t introducer, std::string_view parameters, char32_t final) {
+  std::string bytes = {'\x1b', static_cast<char>(introducer)};
+  bytes += parameters;
+  bytes += static_cast<char>(final);
+  return bytes;
 }
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(const std::string& charset) : charset_(iconv_open("UTF-32LE", charset.c_str())) {}
-
-KeyDecoder::~KeyDecoder() {
-  if (charset_ != reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-    iconv_close(charset_);
-  }
-}
+KeyDecoder::KeyDecoder(const std::string& charset) : characters_(charset) {}
 
 void KeyDecoder::Feed(std::string_view bytes) {
-  undecoded_ += bytes;
-  DecodeCharacters();
+  for (const char32_t character : characters_.Decode(bytes)) {
+    Hold(character);
+  }
   std::u32string_view rest = held_;
   while (!rest.empty()) {
     const std::size_t used = DecodeFront(rest);
@@ -212,40 +100,6 @@ void KeyDecoder::Feed(std::string_view bytes) {
     rest.remove_prefix(used);
   }
   held_.erase(0, held_.size() - rest.size());
-}
-
-void KeyDecoder::DecodeCharacters() {
-  if (charset_ == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-    for (const char byte : undecoded_) {
-      if (static_cast<unsigned char>(byte) < 0x80) {
-        Hold(static_cast<unsigned char>(byte));
-      }
-    }
-    undecoded_.clear();
-    return;
-  }
-  std::array<char, DecodeChunk> decoded{};
-  while (!undecoded_.empty()) {
-    char* input = undecoded_.data();
-    std::size_t inputLeft = undecoded_.size();
-    char* output = decoded.data();
-    std::size_t outputLeft = decoded.size();
-    const std::size_t result = iconv(charset_, &input, &inputLeft, &output, &outputLeft);
-    const int error = errno;
-    for (std::size_t at = 0; at + 4 <= decoded.size() - outputLeft; at += 4) {
-      const auto byte = [&decoded, at](std::size_t index) {
-        return static_cast<char32_t>(static_cast<unsigned char>(decoded.at(at + index)));
-      };
-      Hold(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
-    }
-    undecoded_.erase(0, undecoded_.size() - inputLeft);
-    if (result != static_cast<std::size_t>(-1) || error == EINVAL) {
-      return;  // all decoded, or the rest is the start of a character still to come
-    }
-    if (error == EILSEQ) {
-      undecoded_.erase(0, 1);  // not a character of this set: drop the byte and go on after it
-    }
-  }
 }
 
 void KeyDecoder::Hold(char32_t character) {
@@ -265,13 +119,10 @@ void KeyDecoder::Idle(int milliseconds) {
     EmitCharacter(Esc);
   } else if (held_.size() == 2 && held_.front() == Esc && IsLetter(held_.back())) {
     // Alt with O, P or X, held as the start of a longer sequence until now.
-    EmitScanCode(AltScanCodeOf(held_.back()));
+    EmitScanCode(AltScanCodeOf(static_cast<char>(held_.back())));
   }
   held_.clear();
-  undecoded_.clear();
-  if (charset_ != reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-    iconv(charset_, nullptr, nullptr, nullptr, nullptr);
-  }
+  characters_.Forget();
   skipping_ = false;
   inString_ = false;
 }
@@ -347,7 +198,7 @@ std::size_t KeyDecoder::DecodeEscape(std::u32string_view characters) {
   }
   if (introducer != '[' && introducer != 'O') {
     if (IsLetter(introducer)) {
-      EmitScanCode(AltScanCodeOf(introducer));
+      EmitScanCode(AltScanCodeOf(static_cast<char>(introducer)));
       return 2;
     }
     if (IsParameter(introducer) || IsIntermediate(introducer) || IsFinal(introducer)) {
@@ -367,9 +218,7 @@ std::size_t KeyDecoder::DecodeEscape(std::u32string_view characters) {
     if (!IsFinal(final)) {
       return 3;
     }
-    if (final >= 'A' && final <= 'E') {
-      EmitScanCode(ExtendedKeys.at(F1 + static_cast<std::size_t>(final - 'A')).plain);
-    }
+    EmitSequence(SequenceBytes('[', "[", final), 1);
     return 4;
   }
   std::size_t end = 2;
@@ -404,21 +253,15 @@ void KeyDecoder::DecodeControlSequence(std::u32string_view parameters, char32_t 
   const int first = numbers.front();
   const int modifier = numbers.size() == 2 ? numbers.back() : 1;
   if (final == '~') {
-    for (const auto& [number, key] : TildeKeys) {
-      if (number == first) {
-        EmitScanCode(ScanCodeOf(key, modifier));
-      }
+    if (first >= 0) {
+      EmitSequence(SequenceBytes('[', std::to_string(first), final), modifier);
     }
     return;
   }
   if (first != -1 && first != 1) {
     return;  // e.g. a cursor position report, ESC [ 12 ; 40 R
   }
-  if (final == 'Z') {
-    EmitScanCode(ShiftTabScanCode);
-  } else if (const auto key = LetterKey(final)) {
-    EmitScanCode(ScanCodeOf(*key, modifier));
-  }
+  EmitSequence(SequenceBytes('[', "", final), modifier);
 }
 
 void KeyDecoder::DecodeSingleShift(std::u32string_view parameters, char32_t final) {
@@ -426,13 +269,12 @@ void KeyDecoder::DecodeSingleShift(std::u32string_view parameters, char32_t fina
   if (numbers.size() > 2) {
     return;
   }
-  const int modifier = numbers.empty() ? 1 : numbers.back();
-  if (final == 'M') {
-    Emit("\r");  // keypad Enter
-  } else if (const auto key = LetterKey(final)) {
-    EmitScanCode(ScanCodeOf(*key, modifier));
-  } else if (const std::size_t index = KeypadFinals.find(static_cast<char>(final)); index != std::string_view::npos) {
-    Emit(std::string(1, KeypadCharacters.at(index)));
+  EmitSequence(SequenceBytes('O', "", final), numbers.empty() ? 1 : numbers.back());
+}
+
+void KeyDecoder::EmitSequence(std::string_view bytes, int modifier) {
+  if (const KeySequence* row = SequenceOfBytes(bytes)) {
+    Emit(KeyTextOf(row->key, modifier));
   }
 }
 

@@ -1,4 +1,4 @@
-#include "interview/screen_utilities.h"
+#include "interview/centered_line.h"
 
 #include <gtest/gtest.h>
 
@@ -33,27 +33,6 @@ INSTANTIATE_TEST_SUITE_P(Lengths, Centering,
                                            CenteredCase{32, 24}, CenteredCase{33, 24}, CenteredCase{34, 23},
                                            CenteredCase{39, 20}, CenteredCase{43, 18}, CenteredCase{50, 15},
                                            CenteredCase{77, 2}, CenteredCase{78, 1}, CenteredCase{80, 1}));
-
-TEST(WaitForSpace, DiscardsEveryOtherKeyInOrderAndLeavesLaterKeysWaiting) {
-  ScriptedConsole c;
-  c.device.Type({"b", "\r", "3", ExtendedKey(72), ExtendedKey(59), " ", "4"});
-  WaitForSpace(c.console);
-  EXPECT_EQ(c.device.KeysLeft(), 1U);
-  EXPECT_EQ(c.console.PollKey(), "4");
-}
-
-TEST(WaitForSpace, KeepsWaitingWithoutASpace) {
-  ScriptedConsole c;
-  c.device.Type({"x", "\r"});
-  EXPECT_THROW(WaitForSpace(c.console), ScriptEnded);
-}
-
-TEST(WaitForAnyKey, EndsOnAnExtendedKey) {
-  ScriptedConsole c;
-  c.device.Type({ExtendedKey(80), "z"});
-  WaitForAnyKey(c.console);
-  EXPECT_EQ(c.device.KeysLeft(), 1U);
-}
 
 }  // namespace
 }  // namespace compat::testing

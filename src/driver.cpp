@@ -1,15 +1,15 @@
 // The program driver: one RunState, the screens in their fixed order, and the
 // user's final choice between a new run and the closing notice.
-#include "compat.h"
+#include "driver.h"
 
 #include <array>
 #include <string_view>
 
 #include "interview/compatibility_evaluation.h"
 #include "interview/interview_loop.h"
+#include "interview/key_waits.h"
 #include "interview/name_entry.h"
 #include "interview/opening_screens.h"
-#include "interview/screen_utilities.h"
 
 namespace compat {
 

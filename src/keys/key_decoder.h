@@ -5,11 +5,11 @@
 // no byte has arrived, so that a lone Esc can be told from the start of an escape sequence.
 #pragma once
 
-#include <iconv.h>
-
 #include <deque>
 #include <string>
 #include <string_view>
+
+#include "keys/character_decoder.h"
 
 namespace compat {
 
@@ -20,11 +20,6 @@ class KeyDecoder {
 
   // `charset` as iconv names it ("UTF-8", "ISO-8859-1"); one it does not know decodes ASCII only.
   explicit KeyDecoder(const std::string& charset = "UTF-8");
-  KeyDecoder(const KeyDecoder&) = delete;
-  KeyDecoder& operator=(const KeyDecoder&) = delete;
-  KeyDecoder(KeyDecoder&&) = delete;
-  KeyDecoder& operator=(KeyDecoder&&) = delete;
-  ~KeyDecoder();
 
   void Feed(std::string_view bytes);
   // No byte has arrived for `milliseconds`: a lone Esc held that long becomes the Esc key, and an
@@ -36,11 +31,9 @@ class KeyDecoder {
   std::string TakeKey();
   void DropKeys() { keys_.clear(); }
   // True while bytes are held that may still become a key, or a string is being skipped.
-  [[nodiscard]] bool Holding() const { return !undecoded_.empty() || !held_.empty() || skipping_ || inString_; }
+  [[nodiscard]] bool Holding() const { return characters_.Holding() || !held_.empty() || skipping_ || inString_; }
 
  private:
-  // Turns the undecoded bytes into characters, up to a character cut off at the end.
-  void DecodeCharacters();
   void Hold(char32_t character);
   // Each decodes what `characters` starts with and returns how many characters that took, or 0
   // when they end before it can tell.
@@ -49,12 +42,13 @@ class KeyDecoder {
   std::size_t SkipString(std::u32string_view characters);
   void DecodeControlSequence(std::u32string_view parameters, char32_t final);
   void DecodeSingleShift(std::u32string_view parameters, char32_t final);
+  // The key of the table's row for `bytes`, with xterm's `modifier`; nothing for bytes no key sends.
+  void EmitSequence(std::string_view bytes, int modifier);
   void Emit(std::string key) { keys_.push_back(std::move(key)); }
   void EmitScanCode(int scanCode);
   void EmitCharacter(char32_t character);
 
-  iconv_t charset_;
-  std::string undecoded_;  // the start of a character whose other bytes have not arrived
+  CharacterDecoder characters_;
   std::u32string held_;
   // Inside a sequence too long to be a key: its characters are dropped up to its final one.
   bool skipping_ = false;

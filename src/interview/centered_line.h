@@ -1,4 +1,4 @@
-// Small operations every screen uses: a centred line and the two ways of waiting for the user.
+// A line of text centred on a row of the screen, as the screens print their headings and prompts.
 #pragma once
 
 #include <string_view>
@@ -9,7 +9,5 @@ namespace compat {
 
 // Writes text centred on row (ties to even) in the colours in force and ends the line.
 void PrintCentered(TextConsole& console, int row, std::string_view text);
-void WaitForSpace(TextConsole& console);
-void WaitForAnyKey(TextConsole& console);
 
 }  // namespace compat

@@ -1,0 +1,37 @@
+// Typed bytes as the characters of a character set (the locale's), through iconv. A read may end
+// inside a character: its first bytes wait for the rest. Pure apart from iconv.
+#pragma once
+
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+namespace compat {
+
+class CharacterDecoder {
+ public:
+  // `charset` as iconv names it ("UTF-8", "ISO-8859-1"); one it does not know decodes ASCII only.
+  explicit CharacterDecoder(const std::string& charset);
+  CharacterDecoder(const CharacterDecoder&) = delete;
+  CharacterDecoder& operator=(const CharacterDecoder&) = delete;
+  CharacterDecoder(CharacterDecoder&&) = delete;
+  CharacterDecoder& operator=(CharacterDecoder&&) = delete;
+  ~CharacterDecoder();
+
+  // The characters that `bytes`, after those still waiting, complete; bytes that are no character
+  // of the set are dropped.
+  std::u32string Decode(std::string_view bytes);
+  // Drops the start of a character whose other bytes have not come.
+  void Forget();
+  // True while the start of a character waits for its other bytes.
+  [[nodiscard]] bool Holding() const { return !undecoded_.empty(); }
+
+ private:
+  [[nodiscard]] bool Known() const;
+
+  iconv_t charset_;
+  std::string undecoded_;
+};
+
+}  // namespace compat
