@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -169,17 +170,36 @@ void TerminalOutput::ClearTo(const Cell& blank) {
 // Paints with `paint`, then curses' update goes to the frame file, and what the filter makes of
 // it to the terminal.
 void TerminalOutput::Refresh(const std::function<void()>& paint) {
-  if (frameFile_ == nullptr || dup2(fileno(frameFile_.get()), STDOUT_FILENO) < 0) {
+  if (frameFile_ == nullptr) {
     paint();
     refresh();
     return;
   }
+  // A signal that ends the program writes what hands the screen back to standard output: it waits
+  // until standard output is the terminal again.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    sigdelset(&all, fault);
+  }
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  const bool captured = dup2(fileno(frameFile_.get()), STDOUT_FILENO) >= 0;
+  if (!captured) {
+    // Curses writes to the terminal itself this time, from what it believes in force.
+    LetGo();
+  }
   paint();
   refresh();
-  dup2(terminal_, STDOUT_FILENO);
-  // O_APPEND is not set: each frame is written from the start of the emptied file.
-  lseek(fileno(frameFile_.get()), 0, SEEK_SET);
-  WriteAll(filter_->Pass(TakeWritten(frameFile_.get())));
+  if (captured) {
+    dup2(terminal_, STDOUT_FILENO);
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (captured) {
+    // O_APPEND is not set: each frame is written from the start of the emptied file.
+    lseek(fileno(frameFile_.get()), 0, SEEK_SET);
+    WriteAll(filter_->Pass(TakeWritten(frameFile_.get())));
+  }
 }
 
 void TerminalOutput::LetGo() {
