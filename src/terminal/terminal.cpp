@@ -88,15 +88,9 @@ bool Terminal::State::Start(std::string& problem) {
   // (unless the terminal reports none: UpdateSize).
   environmentSize = SizeFromEnvironment();
   use_tioctl(TRUE);
-  // Curses reads terminfo once, here: whether the terminal is known and can place the cursor is
-  // told after.
   screen = newterm(nullptr, stdout, stdin);
-  problem = TerminfoProblem(screen != nullptr);
-  if (!problem.empty()) {
-    if (screen != nullptr) {
-      delscreen(screen);
-      screen = nullptr;
-    }
+  if (screen == nullptr) {
+    problem = "the terminal could not be started";
     signals.reset();
     return false;
   }

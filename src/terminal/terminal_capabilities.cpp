@@ -136,19 +136,17 @@ std::string UsabilityProblem() {
   if (type == nullptr || *type == '\0') {
     return "TERM is not set, so the type of terminal is unknown";
   }
+  const std::string name = Printable(type);
   if (std::string_view(type) == "dumb") {
     return "the terminal type dumb (TERM) cannot place the cursor";
   }
-  return "";
-}
-
-std::string TerminfoProblem(bool started) {
-  const char* type = std::getenv("TERM");
-  const std::string name = Printable(type == nullptr ? "" : type);
-  if (!started) {
+  int error = 0;
+  if (setupterm(type, STDOUT_FILENO, &error) != OK) {
     return "the terminal type " + name + " (TERM) is not known to terminfo";
   }
-  if (TerminfoString("cup").empty()) {
+  const bool canPlaceCursor = !TerminfoString("cup").empty();
+  del_curterm(cur_term);
+  if (!canPlaceCursor) {
     return "the terminal type " + name + " (TERM) cannot place the cursor";
   }
   return "";

@@ -6,12 +6,8 @@
 
 namespace compat {
 
-// Why the terminal cannot show the screen, or "" when it may: what can be told before terminfo
-// is read. Writes nothing.
+// Why the terminal cannot show the screen, or "" when it can. Reads terminfo, writes nothing.
 std::string UsabilityProblem();
-// Once curses has tried to start on the terminal (`started`: whether it could): why the terminal
-// cannot show the screen, or "" when it can.
-std::string TerminfoProblem(bool started);
 
 // A string capability of the current terminal ("cup", "smcup", ...), or "" when it has none.
 std::string TerminfoString(const char* name);
