@@ -44,7 +44,7 @@ class TerminalOutput {
   TerminalLooks looks_;
   bool canHideCursor_ = false;
   bool canClear_ = false;
-  bool drawnBefore_ = false;  // curses has drawn on the terminal
+  bool drawnBefore_ = false;       // curses has drawn on the terminal
   std::optional<Screen> painted_;  // what the curses window holds, when it holds a whole frame
   // Curses writes a frame here, and the filter's form of it goes to the terminal; without a
   // file, curses writes to the terminal itself.
