@@ -62,6 +62,34 @@ std::vector<Step> WholeRun(int seed) {
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
+// The goals, each with the reason for it.
+// A waiting program costs nothing a shared machine or a battery would notice.
+constexpr double IdleShareGoal = 0.001;
+// A question change goes out in a fifth of a second even on a 9600-baud line (960 bytes a second).
+constexpr double QuestionChangeBytesGoal = 191;
+// About a byte a character, with room for the colour changes between them.
+constexpr double BytesPerCellGoal = 3.0;
+// Keys typed ahead are drawn once, not a frame each: one frame, or two when the first key's frame
+// is already on its way.
+constexpr int TypedAheadFramesGoal = 2;
+// An answer shows well within one frame of a 60 Hz display (16.7 ms) even at its slowest.
+constexpr double LatencyP99GoalMs = 2;
+// What the program adds to a key's way through the pseudo-terminal is at most as much again as a
+// program that only echoes.
+constexpr double EchoRatioGoal = 2;
+// The first screen comes with no wait a person sees: far below the tenth of a second taken as
+// instant.
+constexpr double StartupGoalMs = 20;
+// The screen and the curses library with room to spare; a text screen needs little.
+constexpr long PeakMemoryGoalKilobytes = 6L * 1024;
+// A whole screen, which a person on a slow line waits for (the title takes a third of a second at
+// 9600 baud), in at most half as many bytes again as the fewest that draw it.
+constexpr double FullFrameFloorGoal = 1.5;
+// A whole run within a seventh of its floor, and a question change, the frame sent most often,
+// within a tenth of its.
+constexpr double WholeRunFloorGoal = 1.15;
+constexpr double QuestionChangeFloorGoal = 1.10;
+
 // Figures of a run that ended early are NaN, which meets no goal and prints as "nan".
 constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
 
@@ -71,7 +99,7 @@ double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) {
     return NotMeasured;
   }
-  std::sort(values.begin(), values.end());
+  std::ranges::sort(values);
   const auto index = static_cast<std::size_t>(std::lround(fraction * static_cast<double>(values.size() - 1)));
   return values.at(index);
 }
@@ -157,8 +185,8 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
     if (step.wait == "report") {
       figures.peakKilobytes = process.PeakResidentKilobytes();
     }
-    const bool wanted = std::find(idleKinds.begin(), idleKinds.end(), step.wait) != idleKinds.end();
-    if (wanted && std::find(measured.begin(), measured.end(), step.wait) == measured.end()) {
+    const bool wanted = std::ranges::find(idleKinds, step.wait) != idleKinds.end();
+    if (wanted && std::ranges::find(measured, step.wait) == measured.end()) {
       measured.push_back(step.wait);
       figures.idleShares.emplace_back(step.wait, IdleShare(process, idleSeconds));
     }
@@ -323,7 +351,7 @@ int FramesForTypedAhead(const Options& options) {
   int frames = 0;
   bool inFrame = false;
   for (std::size_t index = before; index < lines.size(); ++index) {
-    const bool write = lines[index].rfind("write(1,", 0) == 0;
+    const bool write = lines[index].starts_with("write(1,");
     frames += write && !inFrame ? 1 : 0;
     inFrame = write;
   }
@@ -367,7 +395,8 @@ void AddFloorRows(std::vector<Row>& rows, const FloorFigures& floors) {
       seen.push_back(frame.kind);
       const double ratio = Ratio(static_cast<double>(frame.bytes), static_cast<double>(frame.floor));
       rows.push_back({"bytes / floor, " + frame.kind + " frame" + (times > 0 ? " (again)" : ""),
-                      BytesAgainstFloor(frame.bytes, frame.floor), "<= 1.5x", ratio <= 1.5});
+                      BytesAgainstFloor(frame.bytes, frame.floor), Format("<= %gx", FullFrameFloorGoal),
+                      ratio <= FullFrameFloorGoal});
     } else if (frame.kind == "question") {
       changeBytes += frame.bytes;
       changeFloor += frame.floor;
@@ -375,16 +404,17 @@ void AddFloorRows(std::vector<Row>& rows, const FloorFigures& floors) {
   }
   const double whole = Ratio(static_cast<double>(floors.bytes), static_cast<double>(floors.floor));
   rows.push_back({"bytes / floor, whole run (title to exit), --palette=pc",
-                  BytesAgainstFloor(floors.bytes, floors.floor), "<= 1.15x", whole <= 1.15});
+                  BytesAgainstFloor(floors.bytes, floors.floor), Format("<= %gx", WholeRunFloorGoal),
+                  whole <= WholeRunFloorGoal});
   const double change = Ratio(static_cast<double>(changeBytes), static_cast<double>(changeFloor));
-  rows.push_back(
-      {"bytes / floor, the question changes", BytesAgainstFloor(changeBytes, changeFloor), "<= 1.10x", change <= 1.10});
+  rows.push_back({"bytes / floor, the question changes", BytesAgainstFloor(changeBytes, changeFloor),
+                  Format("<= %.2fx", QuestionChangeFloorGoal), change <= QuestionChangeFloorGoal});
   if (!floors.frames.empty()) {
     const FrameFloor& title = floors.frames.front();
     const double ms = MillisecondsAt9600(title.bytes);
     const double floorMs = MillisecondsAt9600(title.floor);
     rows.push_back({"title at 9600 baud / its floor's time", Format("%.0f ms", ms) + " / " + Format("%.0f ms", floorMs),
-                    "<= 1.5x", ms <= 1.5 * floorMs});
+                    Format("<= %gx", FullFrameFloorGoal), ms <= FullFrameFloorGoal * floorMs});
   }
 }
 
@@ -435,10 +465,10 @@ int Run(const Options& options) {
   const RunFigures run = MeasureWholeRun(options, idleSeconds, idleKinds);
   const double busyShare = BusyPollShare(options, idleSeconds);
   for (const auto& [kind, share] : run.idleShares) {
-    const bool met = share <= 0.001;
+    const bool met = share <= IdleShareGoal;
     failed = failed || !met;
     rows.push_back({"idle CPU, " + kind + " (" + std::to_string(idleSeconds) + " s)",
-                    Format("%.4f%% of a core", share * 100), "<= 0.1%", met});
+                    Format("%.4f%% of a core", share * 100), Format("<= %g%%", IdleShareGoal * 100), met});
   }
   rows.push_back(
       {"idle CPU, continuous key poll beside it", Format("%.1f%% of a core", busyShare * 100), "(comparison)", true});
@@ -448,8 +478,7 @@ int Run(const Options& options) {
         {"idle CPU, waits reached", std::to_string(run.idleShares.size()), std::to_string(idleKinds.size()), false});
   }
   const bool ignoredMeasured = !run.ignoredKeyBytes.empty();
-  const long long ignored =
-      ignoredMeasured ? *std::max_element(run.ignoredKeyBytes.begin(), run.ignoredKeyBytes.end()) : -1;
+  const long long ignored = ignoredMeasured ? *std::ranges::max_element(run.ignoredKeyBytes) : -1;
   failed = failed || ignored != 0;
   rows.push_back({"bytes for an ignored key (x, 9, Enter, Up, F1)",
                   ignoredMeasured ? std::to_string(ignored) : "not measured", "0", ignored == 0});
@@ -475,32 +504,39 @@ int Run(const Options& options) {
     const FloorFigures terminalFloors = MeasureFloors(terminalPalette.steps);
     rows.push_back({"bytes for a whole run, --palette=terminal",
                     BytesAgainstFloor(terminalFloors.bytes, terminalFloors.floor), "(figure)", true});
-    // 191 bytes a change before the PC palette came, with the terminal's 16 colours on xterm-256color.
     const double perChange = MeanQuestionChangeBytes(run);
-    rows.push_back({"bytes per question-to-question change (mean), --palette=pc", Format("%.0f", perChange), "<= 191",
-                    perChange <= 191});
+    rows.push_back({"bytes per question-to-question change (mean), --palette=pc", Format("%.0f", perChange),
+                    Format("<= %.0f", QuestionChangeBytesGoal), perChange <= QuestionChangeBytesGoal});
     rows.push_back({"bytes per question change (mean), --palette=terminal",
                     Format("%.0f", MeanQuestionChangeBytes(terminalPalette)), "(figure)", true});
     const double perCell = Ratio(perChange, changes.meanChangedCells);
     rows.push_back(
         {"cells changed per question change (mean)", Format("%.0f", changes.meanChangedCells), "(figure)", true});
-    rows.push_back({"bytes per changed cell", Format("%.2f", perCell), "about 1 plus colour changes", perCell <= 3.0});
+    rows.push_back({"bytes per changed cell", Format("%.2f", perCell), "about 1 plus colour changes",
+                    perCell <= BytesPerCellGoal});
     const int frames = FramesForTypedAhead(options);
-    rows.push_back({"frames for 25 digits typed ahead in one write", std::to_string(frames), "<= 2", frames <= 2});
+    rows.push_back({"frames for 25 digits typed ahead in one write", std::to_string(frames),
+                    "<= " + std::to_string(TypedAheadFramesGoal), frames <= TypedAheadFramesGoal});
     const std::vector<double> latencies = AnswerLatencies(options, 10);
     const std::vector<double> echo = EchoLatencies(options, static_cast<int>(latencies.size()));
     const double p99 = Percentile(latencies, 0.99);
     const double echoP99 = Percentile(echo, 0.99);
     rows.push_back({"key-to-frame latency p50 (" + std::to_string(latencies.size()) + " answer keys)",
                     Format("%.3f ms", Percentile(latencies, 0.5)), "(figure)", true});
-    rows.push_back({"key-to-frame latency p99", Format("%.3f ms", p99), "<= 2 ms", p99 <= 2.0});
+    rows.push_back({"key-to-frame latency p99", Format("%.3f ms", p99), Format("<= %g ms", LatencyP99GoalMs),
+                    p99 <= LatencyP99GoalMs});
     rows.push_back({"echo program latency p50 / p99, same harness",
                     Format("%.3f", Percentile(echo, 0.5)) + " / " + Format("%.3f ms", echoP99), "(comparison)", true});
-    rows.push_back(
-        {"latency p99 ratio to the echo program", Format("%.2fx", Ratio(p99, echoP99)), "<= 2x", p99 <= 2 * echoP99});
-    AddPeerRows(rows, MeasureStartups(options, StartupRounds));
-    rows.push_back({"peak resident memory", Format("%.1f MB", static_cast<double>(run.peakKilobytes) / 1024), "<= 6 MB",
-                    run.peakKilobytes <= 6L * 1024});
+    rows.push_back({"latency p99 ratio to the echo program", Format("%.2fx", Ratio(p99, echoP99)),
+                    Format("<= %gx", EchoRatioGoal), p99 <= EchoRatioGoal * echoP99});
+    const StartupFigures startups = MeasureStartups(options, StartupRounds);
+    const double startup = startups.medians.empty() ? NotMeasured : startups.medians.front().second;
+    rows.push_back({"start-up to the first full frame (median of " + std::to_string(StartupRounds) + ")",
+                    Format("%.2f ms", startup), Format("<= %g ms", StartupGoalMs), startup <= StartupGoalMs});
+    AddPeerRows(rows, startups);
+    rows.push_back({"peak resident memory", Format("%.1f MB", static_cast<double>(run.peakKilobytes) / 1024),
+                    Format("<= %g MB", static_cast<double>(PeakMemoryGoalKilobytes) / 1024),
+                    run.peakKilobytes <= PeakMemoryGoalKilobytes});
   }
   PrintTable(rows);
   return options.quick && failed ? 1 : 0;
@@ -514,6 +550,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s COMPAT ECHO_PEER BUSY_POLL [--quick]\n", argv[0]);
     return 2;
   }
-  compat::bench::Options options{argv[1], argv[2], argv[3], argc > 4 && std::string(argv[4]) == "--quick"};
+  const compat::bench::Options options{argv[1], argv[2], argv[3], argc > 4 && std::string(argv[4]) == "--quick"};
   return compat::bench::Run(options);
 }

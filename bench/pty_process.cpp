@@ -22,7 +22,7 @@ namespace compat::bench {
 namespace {
 
 std::string ReadProcFile(int pid, const char* name) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+  const std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
@@ -170,7 +170,7 @@ long PtyProcess::PeakResidentKilobytes() const {
   std::istringstream status(ReadProcFile(pid_, "status"));
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) {
+    if (line.starts_with("VmHWM:")) {
       return std::atol(line.c_str() + 6);
     }
   }

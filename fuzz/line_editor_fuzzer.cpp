@@ -5,28 +5,19 @@
 #include "console/key_text.h"
 #include "console/text_console.h"
 #include "fuzz_input.h"
+#include "support/scripted_device.h"
 
 namespace compat::fuzzing {
 namespace {
 
 // Keys from the fuzzer's bytes: a 0 byte and the next one make an extended key; Enter when done.
-class FuzzKeyboard final : public ConsoleDevice {
- public:
-  explicit FuzzKeyboard(FuzzInput& input) : input_(input) {}
-  void Show(const Screen& /*screen*/, bool /*cursorVisible*/) override {}
-  bool KeyWaiting() override { return !input_.Empty(); }
-  std::string ReadKey(bool /*wait*/) override {
-    if (input_.Empty()) {
-      return std::string(EnterKey);
-    }
-    const char first = static_cast<char>(input_.Byte());
-    return first == '\0' ? std::string{first, static_cast<char>(input_.Byte())} : std::string(1, first);
+void TypeKeys(FuzzInput& input, testing::ScriptedDevice& device) {
+  while (!input.Empty()) {
+    const char first = static_cast<char>(input.Byte());
+    device.Type({first == '\0' ? std::string{first, static_cast<char>(input.Byte())} : std::string(1, first)});
   }
-  void Beep() override {}
-
- private:
-  FuzzInput& input_;
-};
+  device.Type({std::string(EnterKey)});
+}
 
 }  // namespace
 }  // namespace compat::fuzzing
@@ -35,11 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   compat::fuzzing::FuzzInput input(data, size);
   const int row = input.Byte() % compat::ScreenRows + 1;
   const int column = input.Byte() % compat::ScreenColumns + 1;
-  compat::fuzzing::FuzzKeyboard keyboard(input);
-  compat::TextConsole console(keyboard);
+  compat::testing::ScriptedConsole run;
+  compat::fuzzing::TypeKeys(input, run.device);
+  compat::TextConsole& console = run.console;
   console.Locate(row, column);
-  while (!input.Empty()) {
+  while (run.device.KeysLeft() > 0) {
     const std::string line = console.ReadLine();
+    run.device.frames.clear();
     if (line.size() > static_cast<std::size_t>(compat::MaxLineLength)) {
       std::abort();
     }

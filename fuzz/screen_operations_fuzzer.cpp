@@ -3,17 +3,10 @@
 
 #include "console/text_console.h"
 #include "fuzz_input.h"
+#include "support/scripted_device.h"
 
 namespace compat::fuzzing {
 namespace {
-
-class SilentDevice final : public ConsoleDevice {
- public:
-  void Show(const Screen& /*screen*/, bool /*cursorVisible*/) override {}
-  bool KeyWaiting() override { return false; }
-  std::string ReadKey(bool /*wait*/) override { return ""; }
-  void Beep() override {}
-};
 
 void CheckInvariants(const Screen& screen) {
   if (screen.cursorRow < 1 || screen.cursorRow > ScreenRows || screen.cursorColumn < 1 ||
@@ -50,7 +43,10 @@ void ApplyOne(TextConsole& console, FuzzInput& input) {
       const std::string bytes = input.Bytes(sizeof(double));
       double value = 0;
       std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(&value));
-      console.PrintNumber(value, (input.Byte() & 1) != 0);
+      console.PrintNumber(value);
+      if ((input.Byte() & 1) != 0) {
+        console.PrintLine();
+      }
       break;
     }
     case 6:
@@ -70,11 +66,12 @@ void ApplyOne(TextConsole& console, FuzzInput& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   compat::fuzzing::FuzzInput input(data, size);
-  compat::fuzzing::SilentDevice device;
-  compat::TextConsole console(device);
+  // No key is ever typed: polling finds none.
+  compat::testing::ScriptedConsole run;
   while (!input.Empty()) {
-    compat::fuzzing::ApplyOne(console, input);
-    compat::fuzzing::CheckInvariants(console.View());
+    compat::fuzzing::ApplyOne(run.console, input);
+    compat::fuzzing::CheckInvariants(run.screen());
+    run.device.frames.clear();
   }
   return 0;
 }

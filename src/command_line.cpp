@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+#include "console/printable.h"
+
 namespace compat {
 
 namespace {
@@ -46,27 +48,8 @@ constexpr std::array<std::string_view, 22> HelpLines = {
     "The manual: man 6 compat",
 };
 
-// Control characters are written as escapes and a long argument is cut, so that echoing what
-// was typed cannot drive the user's terminal or flood it.
-std::string Printable(std::string_view text) {
-  constexpr std::size_t MaximumLength = 40;
-  constexpr std::string_view Hex = "0123456789abcdef";
-  std::string shown;
-  for (const char character : text.substr(0, MaximumLength)) {
-    const auto byte = static_cast<unsigned char>(character);
-    if (byte < 0x20 || byte == 0x7f) {
-      shown += "\\x";
-      shown += Hex.at(byte / 16);
-      shown += Hex.at(byte % 16);
-    } else {
-      shown += character;
-    }
-  }
-  if (text.size() > MaximumLength) {
-    shown += "...";
-  }
-  return shown;
-}
+// Longer arguments are cut where a refusal echoes them.
+constexpr std::size_t LongestArgumentShown = 40;
 
 std::optional<Palette> PaletteNamed(std::string_view name) {
   for (const PaletteName& entry : PaletteNames) {
@@ -117,11 +100,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       }
       const std::optional<Palette> palette = PaletteNamed(value);
       if (!palette) {
-        return Refusal("unknown palette '" + Printable(value) + "': use pc or terminal");
+        return Refusal("unknown palette '" + Printable(value, LongestArgumentShown) + "': use pc or terminal");
       }
       result.options.palette = *palette;
     } else {
-      return Refusal("unknown option '" + Printable(argument) + "'");
+      return Refusal("unknown option '" + Printable(argument, LongestArgumentShown) + "'");
     }
   }
   return result;

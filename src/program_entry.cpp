@@ -24,20 +24,18 @@ int PrintAndExit(const std::string& text, const char* what) {
   return 0;
 }
 
-int Run(const ProgramOptions& options, ProgramRun run) {
-  std::string problem;
+int Run(const ProgramOptions& options, const Program& program) {
   std::unique_ptr<Terminal> terminal;
   std::string internalError;
   try {
-    terminal = Terminal::Open(options.palette, problem);
-    if (!terminal) {
-      std::fprintf(stderr, "compat: %s\n", problem.c_str());
-      return UsageStatus;
-    }
+    terminal = Terminal::Open(options.palette, program.mainLook);
     TextConsole console(*terminal);
-    const int status = run(console);
+    const int status = program.run(console);
     terminal->Close(console.View());
     return status;
+  } catch (const TerminalUnusable& unusable) {
+    std::fprintf(stderr, "compat: %s\n", unusable.what());
+    return UsageStatus;
   } catch (const ConsoleClosed& closed) {
     return closed.exitStatus;
   } catch (const std::exception& error) {
@@ -53,7 +51,7 @@ int Run(const ProgramOptions& options, ProgramRun run) {
 
 }  // namespace
 
-int RunFromCommandLine(std::span<const std::string_view> arguments, ProgramRun run) {
+int RunFromCommandLine(std::span<const std::string_view> arguments, const Program& program) {
   const CommandLine command = ParseCommandLine(arguments);
   switch (command.action) {
     case CommandAction::ShowHelp:
@@ -66,7 +64,7 @@ int RunFromCommandLine(std::span<const std::string_view> arguments, ProgramRun r
     case CommandAction::Run:
       break;
   }
-  return Run(command.options, run);
+  return Run(command.options, program);
 }
 
 }  // namespace compat

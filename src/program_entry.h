@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "console/pc_colors.h"
 #include "console/text_console.h"
 
 namespace compat {
@@ -13,10 +14,14 @@ namespace compat {
 // The exit status of an internal error: an exception that escaped the run.
 inline constexpr int InternalErrorStatus = 70;
 
-// The screens of a run, from the first to the last; returns the exit status.
-using ProgramRun = int (*)(TextConsole& console);
+// What a run shows: its screens from the first to the last (returning the exit status), and the
+// look most of its frames are drawn in, which the terminal makes the cheapest to show.
+struct Program {
+  int (*run)(TextConsole& console);
+  Look mainLook;
+};
 
 // `arguments` are those after the program's name; returns the exit status.
-int RunFromCommandLine(std::span<const std::string_view> arguments, ProgramRun run);
+int RunFromCommandLine(std::span<const std::string_view> arguments, const Program& program);
 
 }  // namespace compat

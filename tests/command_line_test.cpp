@@ -17,7 +17,8 @@ struct CommandCase {
   std::string_view arguments;  // separated by blanks
   CommandAction action;
   Palette palette = Palette::Pc;  // with Run
-  std::string_view error{};       // with Refuse
+  // The braces keep GCC from warning of a missing field in the cases without one.
+  std::string_view error{};  // NOLINT(readability-redundant-member-init): with Refuse
   friend std::ostream& operator<<(std::ostream& out, const CommandCase& commandCase) {
     return out << "compat " << commandCase.arguments;
   }
@@ -68,8 +69,8 @@ constexpr std::array<CommandCase, 30> CommandCases = {{
     CommandCase{"--", Run},
     CommandCase{"-- --help", Refuse, Palette::Pc, "takes no arguments"},
     // What was typed is echoed with its control characters escaped, and cut when long.
-    CommandCase{"--\x1b[31m", Refuse, Palette::Pc, "unknown option '--\\x1b[31m'"},
-    CommandCase{"--palette=\x07", Refuse, Palette::Pc, "unknown palette '\\x07': use pc or terminal"},
+    CommandCase{"--\x1b[31m", Refuse, Palette::Pc, "unknown option '--\\e[31m'"},
+    CommandCase{"--palette=\x07", Refuse, Palette::Pc, "unknown palette '\\a': use pc or terminal"},
     CommandCase{"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", Refuse, Palette::Pc,
                 "unknown option '--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...'"},
 }};

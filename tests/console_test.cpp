@@ -130,14 +130,16 @@ TEST(Console, TabToWritesBlanksUpToTheColumnOrEndsTheLineFirst) {
   EXPECT_EQ(c.screen().cursorColumn, 3);
 }
 
-TEST(Console, PrintNumberWritesTheFormattedNumberAndMayEndTheLine) {
+TEST(Console, PrintNumberWritesTheFormattedNumberAndTheLineGoesOn) {
   ScriptedConsole c;
   c.console.Locate(5, 2);
   c.console.PrintText("QUESTION #");
-  c.console.PrintNumber(7, true);
+  c.console.PrintNumber(7);
+  EXPECT_EQ(c.screen().cursorRow, 5);
+  c.console.PrintLine();
   EXPECT_EQ(RowText(c.screen(), 5), RowOf(2, "QUESTION # 7 "));
   EXPECT_EQ(c.screen().cursorRow, 6);
-  c.console.PrintNumber(-3, false);
+  c.console.PrintNumber(-3);
   c.console.PrintText("%");
   EXPECT_EQ(RowText(c.screen(), 6), RowOf(1, "-3 %"));
 }

@@ -86,12 +86,5 @@ TEST(Cp437, BoxDrawingSingleAndDoubleSharesOneLineDrawingCharacterPerShape) {
   }
 }
 
-TEST(Cp437, Utf8OfEncodesEachLength) {
-  EXPECT_EQ(Utf8Of(U'A'), "A");
-  EXPECT_EQ(Utf8Of(U'\u00E9'), "\xC3\xA9");
-  EXPECT_EQ(Utf8Of(U'\u2550'), "\xE2\x95\x90");
-  EXPECT_EQ(Utf8Of(U'\U0001F600'), "\xF0\x9F\x98\x80");
-}
-
 }  // namespace
 }  // namespace compat

@@ -271,23 +271,21 @@ TEST(EnterName, KeepsAskingUntilANameIsAccepted) {
 }
 
 // Any blank keeps a name; a blank in the last position counts only when another blank is in it.
-TEST(NameHasSpace, KeepsANameWithABlankUnlessItsOnlyBlankIsTheLastCharacter) {
-  constexpr std::array<std::pair<std::string_view, std::string_view>, 10> Cases = {{
-      {"JANE  ", "JANE  "},
-      {"  ", "  "},
-      {"JANE  DOE", "JANE  DOE"},
-      {"JANE DOE", "JANE DOE"},
-      {"JANE DOE ", "JANE DOE "},
-      {" J", " J"},
-      {"JANEDOE", ""},
-      {"", ""},
-      {"JANE ", ""},
-      {" ", ""},
+TEST(NameHasSpace, HoldsForANameWithABlankUnlessItsOnlyBlankIsTheLastCharacter) {
+  constexpr std::array<std::pair<std::string_view, bool>, 10> Cases = {{
+      {"JANE  ", true},
+      {"  ", true},
+      {"JANE  DOE", true},
+      {"JANE DOE", true},
+      {"JANE DOE ", true},
+      {" J", true},
+      {"JANEDOE", false},
+      {"", false},
+      {"JANE ", false},
+      {" ", false},
   }};
-  for (const auto& [name, kept] : Cases) {
-    std::string text(name);
-    NameHasSpace(text);
-    EXPECT_EQ(text, kept) << '[' << name << ']';
+  for (const auto& [name, hasSpace] : Cases) {
+    EXPECT_EQ(NameHasSpace(name), hasSpace) << '[' << name << ']';
   }
 }
 

@@ -41,7 +41,7 @@ TEST(ScreenText, CellsLookAsEachKindOfTerminalCanShowThem) {
   };
   for (const auto& c : cases) {
     const Cell cell{'x', static_cast<std::uint8_t>(c.foreground), static_cast<std::uint8_t>(c.background)};
-    const CellLook look = LookOf(cell, c.kind);
+    const CellLook look = CellLookOf(cell, c.kind);
     EXPECT_EQ(look, c.look) << c.foreground << " on " << c.background << " kind " << static_cast<int>(c.kind)
                             << ": got " << look.foreground << " on " << look.background << " bold " << look.bold
                             << " blink " << look.blink << " reverse " << look.reverse << " blank " << look.blank;
@@ -60,8 +60,8 @@ TEST(ScreenText, TableEntriesAreTheCubeAndTheGreys) {
 
 TEST(ScreenText, EachPcColourHasItsNearestFixedTableEntry) {
   const std::array<int, 16> expected = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
-  for (std::size_t color = 0; color < pc::Palette.size(); ++color) {
-    EXPECT_EQ(NearestTableEntry(pc::Palette.at(color)), expected.at(color)) << "PC colour " << color;
+  for (std::size_t color = 0; color < pc::ColorValues.size(); ++color) {
+    EXPECT_EQ(NearestTableEntry(pc::ColorValues.at(color)), expected.at(color)) << "PC colour " << color;
   }
 }
 

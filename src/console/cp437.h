@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace compat {
 
@@ -19,8 +18,5 @@ char32_t GlyphOf(std::uint8_t code);
 // The code of a typed character, or nothing when code page 437 lacks it. Only printable codes
 // (32..126, 128..255) come back: a typed glyph of a control code must not turn into Enter or Tab.
 std::optional<std::uint8_t> CodeOfTyped(char32_t character);
-
-// The UTF-8 bytes of a Unicode character.
-std::string Utf8Of(char32_t character);
 
 }  // namespace compat

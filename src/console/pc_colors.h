@@ -12,12 +12,23 @@ namespace compat {
 
 namespace pc {
 
-// The colours the screens are drawn in, by their numbers.
+// The 16 colours by their numbers: 0 to 7 as foregrounds or backgrounds, 8 to 15 the bright
+// forms of the first eight, as foregrounds only.
 enum Color : int {
   Black = 0,
   Blue = 1,
+  Green = 2,
+  Cyan = 3,
   Red = 4,
+  Magenta = 5,
+  Brown = 6,
   White = 7,
+  DarkGrey = 8,
+  LightBlue = 9,
+  LightGreen = 10,
+  LightCyan = 11,
+  LightRed = 12,
+  LightMagenta = 13,
   Yellow = 14,
   BrightWhite = 15,
 };
@@ -30,7 +41,7 @@ struct Rgb {
 };
 
 // Colours 0 to 15 as a PC's colour card shows them.
-inline constexpr std::array<Rgb, 16> Palette = {{
+inline constexpr std::array<Rgb, 16> ColorValues = {{
     {0x00, 0x00, 0x00},
     {0x00, 0x00, 0xAA},
     {0x00, 0xAA, 0x00},
@@ -51,7 +62,12 @@ inline constexpr std::array<Rgb, 16> Palette = {{
 
 }  // namespace pc
 
-constexpr int Blinking(int foreground) { return foreground + BlinkBit; }
+// Colours as a screen sets them: a foreground (BlinkBit added for blinking) on a background.
+struct Look {
+  int foreground;
+  int background;
+  bool operator==(const Look&) const = default;
+};
 
 // Which colours a device shows for the 16 PC colours: the PC's own values wherever it can show
 // them, or the device's own 16 colours (a terminal's, as its theme sets them).

@@ -12,13 +12,21 @@ inline constexpr int ScreenColumns = 80;
 // Rows 1 to 24 scroll; row 25 never does.
 inline constexpr int ScrollingRows = 24;
 
-// Foregrounds 0..15 of the PC palette, plus BlinkBit for the same colour blinking; backgrounds 0..7.
+// A foreground is a colour 0..15 of the PC palette, plus BlinkBit for the same colour blinking;
+// a background is a colour 0..7.
 inline constexpr int BlinkBit = 16;
+inline constexpr int ColorMask = 15;
+
+constexpr int Blinking(int foreground) { return foreground + BlinkBit; }
 
 struct Cell {
   std::uint8_t character = ' ';  // code page 437
   std::uint8_t foreground = 7;   // 0..31
   std::uint8_t background = 0;   // 0..7
+
+  // The colour of the character, 0..15, blinking or not.
+  [[nodiscard]] constexpr int TextColor() const { return foreground & ColorMask; }
+  [[nodiscard]] constexpr bool Blinks() const { return (foreground & BlinkBit) != 0; }
 
   bool operator==(const Cell&) const = default;
 };

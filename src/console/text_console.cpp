@@ -77,14 +77,7 @@ void TextConsole::PrintLine(std::string_view text) {
   EndLine();
 }
 
-void TextConsole::PrintNumber(double value, bool endLine) {
-  const std::string number = FormatNumber(value);
-  if (endLine) {
-    PrintLine(number);
-  } else {
-    PrintText(number);
-  }
-}
+void TextConsole::PrintNumber(double value) { PrintText(FormatNumber(value)); }
 
 void TextConsole::TabTo(int column) {
   const int target = std::clamp(column, 1, ScreenColumns);

@@ -27,7 +27,8 @@ class TextConsole {
   void Locate(int row, int column);
   void PrintText(std::string_view text);
   void PrintLine(std::string_view text = {});
-  void PrintNumber(double value, bool endLine);
+  // The number in the console's format (number_format.h), at the cursor; the line goes on.
+  void PrintNumber(double value);
   void TabTo(int column);
   // Never waits: "" when no key is waiting.
   std::string PollKey();

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "console/key_text.h"
-#include "console/pc_colors.h"
 #include "interview/centered_line.h"
+#include "interview/looks.h"
 
 namespace compat {
 
@@ -141,23 +141,24 @@ void PrintHeading(TextConsole& console, const RunState& state) {
   console.PrintLine("COMPATIBILITY EVALUATION");
   console.PrintLine();
   console.PrintText("SUBJECTS: ");
-  console.SetColor(pc::Blue, pc::White);
+  UseLook(console, Role::Highlight);
   console.PrintText(state.femaleName);
   console.PrintText(" and ");
   console.PrintLine(state.maleName);
   console.PrintLine();
-  console.SetColor(pc::Yellow, pc::Blue);
+  UseLook(console, Role::Interview);
 }
 
 void PrintFigures(TextConsole& console, const RunState& state, const BandEntry& band) {
   console.PrintText("VARIANCE IN ANSWERS  = ");
-  console.PrintNumber(state.variance, true);
+  console.PrintNumber(state.variance);
+  console.PrintLine();
   console.PrintText("COMPATIBILITY RATING = ");
-  console.PrintNumber(state.rating, false);
+  console.PrintNumber(state.rating);
   console.PrintText("%  ->");
-  console.SetColor(Blinking(pc::Yellow), pc::Blue);
+  UseLook(console, Role::Verdict);
   console.PrintLine(band.word);
-  console.SetColor(pc::Yellow, pc::Blue);
+  UseLook(console, Role::Interview);
   console.PrintLine();
 }
 
@@ -167,9 +168,9 @@ void PrintVerdict(TextConsole& console, const RunState& state, const BandEntry& 
   }
   console.PrintLine();
   if (band.band == RatingBand::Terrible) {
-    console.SetColor(Blinking(pc::Red), pc::Blue);
+    UseLook(console, Role::Warning);
     console.PrintLine("QUIT NOW!!!");
-    console.SetColor(pc::Yellow, pc::Blue);
+    UseLook(console, Role::Interview);
     return;
   }
   for (const RemarkRule& rule : RemarkRules) {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "console/key_text.h"
-#include "console/pc_colors.h"
 #include "interview/centered_line.h"
 #include "interview/key_waits.h"
+#include "interview/looks.h"
 #include "interview/question_catalogue.h"
 
 namespace compat {
@@ -52,7 +52,7 @@ std::string WaitForAnswerOrBack(TextConsole& console) {
 }
 
 void ShowIntroScreen(TextConsole& console, const std::string& name) {
-  console.SetColor(pc::Yellow, pc::Blue);
+  UseLook(console, Role::Interview);
   console.ClearScreen();
   PrintCentered(console, 12, std::string(InterviewHeader) + name);
   PrintCentered(console, 23, "Press <Space Bar> to begin.");
@@ -66,7 +66,8 @@ void DrawQuestionScreen(TextConsole& console, const RunState& state) {
   console.PrintLine(NameOf(state, state.subject));
   console.Locate(5, 2);
   console.PrintText("QUESTION #");
-  console.PrintNumber(state.questionNumber, true);
+  console.PrintNumber(state.questionNumber);
+  console.PrintLine();
   console.Locate(8, 3);
   ShowQuestion(console, state.questionNumber, state.subject);
   PrintCentered(console, 16, ">Press the number that applies<");
@@ -99,9 +100,9 @@ void ShowClosingScreen(TextConsole& console) {
 }  // namespace
 
 void DrawQuestionFrame(TextConsole& console) {
-  console.SetColor(pc::Yellow, pc::Black);
+  UseLook(console, Role::Page);
   console.ClearScreen();
-  console.SetColor(pc::Yellow, pc::Blue);
+  UseLook(console, Role::Interview);
   PrintFrameLine(console, 7, DoubleLine);
   for (int row = 8; row <= 16; ++row) {
     PrintFrameLine(console, row, BlankLine);

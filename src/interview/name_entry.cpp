@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "console/key_text.h"
-#include "console/pc_colors.h"
+#include "interview/looks.h"
 
 namespace compat {
 
@@ -20,15 +20,15 @@ std::size_t SkipAroundItem(std::string_view line, std::size_t position) {
 }
 
 void ShowNamePrompt(TextConsole& console, Subject subject) {
-  console.SetColor(pc::Yellow, pc::Blue);
+  UseLook(console, Role::Interview);
   console.ClearScreen();
   console.Locate(6, 1);
   console.PrintLine("Interview for:");
   console.PrintLine();
   console.PrintText("Type name of ");
-  console.SetColor(pc::Blue, pc::White);
+  UseLook(console, Role::Highlight);
   console.PrintText(SubjectWord(subject));
-  console.SetColor(pc::Yellow, pc::Blue);
+  UseLook(console, Role::Interview);
   console.PrintLine(" (First and Last)");
   console.PrintLine("then press the <ENTER> key.");
   console.Locate(11, 5);
@@ -78,21 +78,18 @@ std::optional<std::string> ParseNameItem(std::string_view line) {
   return last == std::string_view::npos ? std::string() : std::string(item.substr(0, last + 1));
 }
 
-void NameHasSpace(std::string& name) {
+bool NameHasSpace(std::string_view name) {
   // Any blank will do, but one word with a single blank after it (typed in quotes) is still one word.
   const std::size_t blank = name.find(' ');
-  if (blank == std::string::npos || blank + 1 == name.size()) {
-    name.clear();
-  }
+  return blank != std::string_view::npos && blank + 1 != name.size();
 }
 
 std::string AcceptedName(std::string_view item) {
   std::string name = AsciiUpperCase(item);
   const auto length = std::ssize(name);
-  if (length < MinNameLength || length > MaxNameLength) {
+  if (length < MinNameLength || length > MaxNameLength || !NameHasSpace(name)) {
     name.clear();
   }
-  NameHasSpace(name);
   return name;
 }
 

@@ -28,8 +28,8 @@ std::string ReadNameItem(TextConsole& console);
 // more than one item (a comma outside quotes, or characters after the closing quote).
 std::optional<std::string> ParseNameItem(std::string_view line);
 
-// Empties `name` unless it holds a blank; a name whose only blank is its last character is emptied.
-void NameHasSpace(std::string& name);
+// True when `name` holds a blank, unless its only blank is its last character.
+bool NameHasSpace(std::string_view name);
 
 // The item in capitals when it passes the length and blank checks; otherwise empty.
 std::string AcceptedName(std::string_view item);

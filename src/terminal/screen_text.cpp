@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "terminal/glyph_stand_ins.h"
 
 namespace compat {
@@ -26,23 +27,23 @@ int PackedRgb(const pc::Rgb& color) { return color.red << 16 | color.green << 8 
 constexpr std::array<int, 16> PcTableEntries = [] {
   std::array<int, 16> entries{};
   for (std::size_t color = 0; color < entries.size(); ++color) {
-    entries.at(color) = NearestTableEntry(pc::Palette.at(color));
+    entries.at(color) = NearestTableEntry(pc::ColorValues.at(color));
   }
   return entries;
 }();
 
 }  // namespace
 
-CellLook LookOf(const Cell& cell, ColorKind kind) {
-  const int foreground = cell.foreground & 15;
-  const int background = cell.background & 7;
+CellLook CellLookOf(const Cell& cell, ColorKind kind) {
+  const int foreground = cell.TextColor();
+  const int background = cell.background;
   CellLook look;
-  look.blink = (cell.foreground & BlinkBit) != 0;
+  look.blink = cell.Blinks();
   look.blank = foreground == background;
   switch (kind) {
     case ColorKind::Direct:
-      look.foreground = PackedRgb(pc::Palette.at(foreground));
-      look.background = PackedRgb(pc::Palette.at(background));
+      look.foreground = PackedRgb(pc::ColorValues.at(foreground));
+      look.background = PackedRgb(pc::ColorValues.at(background));
       break;
     case ColorKind::Table256:
       look.foreground = PcTableEntries.at(foreground);
@@ -73,8 +74,7 @@ CellLook LookOf(const Cell& cell, ColorKind kind) {
 FinalScreenCodes FinalScreenCodesFor(ColorKind kind, bool utf8, const TerminalStrings& strings) {
   FinalScreenCodes codes;
   for (int index = 0; index < LookCount; ++index) {
-    const CellLook look =
-        LookOf(Cell{' ', static_cast<std::uint8_t>(index / 8), static_cast<std::uint8_t>(index % 8)}, kind);
+    const CellLook look = CellLookOf(CellOfLook(index), kind);
     std::string& text = codes.looks.at(index);
     text = strings.normal;
     if (look.bold) {
@@ -119,7 +119,7 @@ std::string FinalScreenText(const Screen& screen, const FinalScreenCodes& codes)
         text += codes.looks.at(look);
         lastLook = look;
       }
-      const bool blank = (cell.foreground & 15) == cell.background;
+      const bool blank = cell.TextColor() == cell.background;
       text += blank ? std::string(" ") : codes.glyphs.at(cell.character);
     }
     text += codes.normal;

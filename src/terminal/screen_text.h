@@ -67,10 +67,14 @@ struct CellLook {
   bool operator==(const CellLook&) const = default;
 };
 
-CellLook LookOf(const Cell& cell, ColorKind kind);
+CellLook CellLookOf(const Cell& cell, ColorKind kind);
 
 inline constexpr int LookCount = 32 * 8;  // foregrounds 0..31 by backgrounds 0..7
 inline int LookIndexOf(const Cell& cell) { return cell.foreground * 8 + cell.background; }
+// A blank in the look of index `look`.
+inline Cell CellOfLook(int look) {
+  return {' ', static_cast<std::uint8_t>(look / 8), static_cast<std::uint8_t>(look % 8)};
+}
 
 // The terminal's own strings that the last frame is written with.
 struct FinalScreenCodes {

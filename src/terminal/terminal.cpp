@@ -33,6 +33,7 @@ constexpr int HangUpStatus = 128 + SIGHUP;
 struct Terminal::State {
   termios startModes{};  // the terminal's modes before the program changed them
   Palette palette = Palette::Pc;
+  Look mainLook{};
   std::optional<SignalGuard> signals;
   std::optional<TerminalInput> input;
   TerminalOutput output;
@@ -45,8 +46,8 @@ struct Terminal::State {
   bool gone = false;
   WindowSize environmentSize;  // LINES and COLUMNS as found at start: curses rewrites them
 
-  bool Start(std::string& problem);
-  bool InstallSignals(std::string& problem);
+  void Start();
+  void InstallSignals();
   void Release();
 
   void Paint();
@@ -58,26 +59,21 @@ struct Terminal::State {
   void UpdateSize();
 };
 
-bool Terminal::State::InstallSignals(std::string& problem) {
+void Terminal::State::InstallSignals() {
   if (tcgetattr(STDIN_FILENO, &startModes) != 0) {
-    problem = std::string("the terminal's modes cannot be read: ") + std::strerror(errno);
-    return false;
+    throw TerminalUnusable(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
   }
   KeepModesForRestore(startModes);
   signals.emplace();
   // select watches descriptors below FD_SETSIZE only.
   if (!signals->Installed() || signals->WakeDescriptor() >= FD_SETSIZE) {
     signals.reset();
-    problem = "no file descriptor is left for watching signals";
-    return false;
+    throw TerminalUnusable("no file descriptor is left for watching signals");
   }
-  return true;
 }
 
-bool Terminal::State::Start(std::string& problem) {
-  if (!InstallSignals(problem)) {
-    return false;
-  }
+void Terminal::State::Start() {
+  InstallSignals();
   // The character set alone: numbers keep their point, and the other parts of the user's locale
   // would only cost the time to load them.
   std::setlocale(LC_CTYPE, "");
@@ -90,9 +86,8 @@ bool Terminal::State::Start(std::string& problem) {
   use_tioctl(TRUE);
   screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
-    problem = "the terminal could not be started";
     signals.reset();
-    return false;
+    throw TerminalUnusable("the terminal could not be started");
   }
   // From the first byte curses writes, a way out knows how to hand the screen back.
   alternateScreen = !TerminfoString("smcup").empty();
@@ -109,9 +104,8 @@ bool Terminal::State::Start(std::string& problem) {
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   curs_set(0);
-  output.SetUp(utf8, palette);
+  output.SetUp(utf8, palette, mainLook);
   UpdateSize();
-  return true;
 }
 
 void Terminal::State::Release() {
@@ -206,16 +200,14 @@ void Terminal::State::UpdateSize() {
 
 Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-std::unique_ptr<Terminal> Terminal::Open(Palette palette, std::string& problem) {
-  problem = UsabilityProblem();
-  if (!problem.empty()) {
-    return nullptr;
+std::unique_ptr<Terminal> Terminal::Open(Palette palette, Look mainLook) {
+  if (const std::string problem = UsabilityProblem(); !problem.empty()) {
+    throw TerminalUnusable(problem);
   }
   auto state = std::make_unique<State>();
   state->palette = palette;
-  if (!state->Start(problem)) {
-    return nullptr;
-  }
+  state->mainLook = mainLook;
+  state->Start();
   return std::unique_ptr<Terminal>(new Terminal(std::move(state)));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "console/console_device.h"
@@ -11,10 +12,16 @@
 
 namespace compat {
 
+// Thrown by Terminal::Open: why the terminal cannot be used, in one line.
+struct TerminalUnusable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class Terminal final : public ConsoleDevice {
  public:
-  // The terminal, or nullptr with `problem` saying in one line why it cannot be used.
-  static std::unique_ptr<Terminal> Open(Palette palette, std::string& problem);
+  // The terminal, driven with `palette` and with `mainLook` (the look most frames are drawn in)
+  // the cheapest to show; throws TerminalUnusable.
+  static std::unique_ptr<Terminal> Open(Palette palette, Look mainLook);
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
   Terminal(Terminal&&) = delete;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/printable.h"
+
 // clang-format off
 // Last: term.h defines macros with short lower-case names.
 #include <curses.h>
@@ -22,44 +24,10 @@ namespace {
 // A TERM that shows longer than this is cut in messages: real terminal type names are shorter.
 constexpr std::size_t LongestTypeShown = 32;
 
-// How a byte of TERM shows in a message: control characters as escapes, so that the message
-// cannot change the terminal it is written to.
-std::string PrintableByte(unsigned char byte) {
-  switch (byte) {
-    case '\\':
-      return "\\\\";
-    case 0x1B:
-      return "\\e";
-    case '\a':
-      return "\\a";
-    default:
-      break;
-  }
-  if (byte < ' ' || byte >= 0x7F) {
-    std::array<char, 5> escape{};
-    std::snprintf(escape.data(), escape.size(), "\\x%02X", byte);
-    return escape.data();
-  }
-  return {static_cast<char>(byte)};
-}
-
-// The terminal type as a message shows it: escaped, and cut when overlong.
-std::string Printable(std::string_view type) {
-  std::string shown;
-  for (const char character : type) {
-    const std::string piece = PrintableByte(static_cast<unsigned char>(character));
-    if (shown.size() + piece.size() > LongestTypeShown) {
-      return shown + "...";
-    }
-    shown += piece;
-  }
-  return shown;
-}
-
 // Curses would set the modes of one terminal and echo keys on the other.
 bool OnDifferentTerminals() {
-  struct stat input {};
-  struct stat output {};
+  struct stat input = {};
+  struct stat output = {};
   return fstat(STDIN_FILENO, &input) == 0 && fstat(STDOUT_FILENO, &output) == 0 && input.st_rdev != output.st_rdev;
 }
 
@@ -136,7 +104,7 @@ std::string UsabilityProblem() {
   if (type == nullptr || *type == '\0') {
     return "TERM is not set, so the type of terminal is unknown";
   }
-  const std::string name = Printable(type);
+  const std::string name = Printable(type, LongestTypeShown);
   if (std::string_view(type) == "dumb") {
     return "the terminal type dumb (TERM) cannot place the cursor";
   }

@@ -101,10 +101,10 @@ bool SentAsRgb(int color) {
 
 }  // namespace
 
-void TerminalLooks::SetUp(bool utf8, Palette palette) {
+void TerminalLooks::SetUp(bool utf8, Palette palette, Look mainLook) {
   utf8_ = utf8;
   colors_ = ChooseColors(palette);
-  SetUpPairs();
+  SetUpPairs(mainLook);
   WorkOutLooks();
 }
 
@@ -138,7 +138,7 @@ int TerminalLooks::PairOf(int lookIndex, const CellLook& look) const {
     case ColorKind::Table256:
     case ColorKind::Sixteen:
       // One pair for each PC foreground 0..15 on each background 0..7.
-      return 1 + (lookIndex % 8) * 16 + (lookIndex / 8) % 16;
+      return 1 + CellOfLook(lookIndex).background * 16 + CellOfLook(lookIndex).TextColor();
     case ColorKind::Eight:
       return 1 + look.background * 8 + look.foreground;
     case ColorKind::Monochrome:
@@ -147,19 +147,18 @@ int TerminalLooks::PairOf(int lookIndex, const CellLook& look) const {
   return 0;
 }
 
-void TerminalLooks::SetUpPairs() {
+void TerminalLooks::SetUpPairs(Look mainLook) {
   homeLook_ = -1;
   if (colors_ == ColorKind::Monochrome) {
     return;
   }
   // Curses ends every frame in pair 0 with no attributes, and the next frame sets its own colours
-  // again: with the interview's bright yellow on blue as pair 0, frames that end in it (every
-  // question change) need no colour codes at either end. Eight colours draw it bold, and bold
-  // is not in pair 0.
-  const int home = LookIndexOf(Cell{' ', pc::Yellow, pc::Blue});
-  const CellLook homeLook = LookOf(Cell{' ', pc::Yellow, pc::Blue}, colors_);
-  if (!homeLook.bold && assume_default_colors(SentColor(homeLook.foreground), SentColor(homeLook.background)) == OK) {
-    homeLook_ = home;
+  // again: with the program's main look as pair 0, frames that end in it need no colour codes at
+  // either end. Eight colours draw a bright colour bold, and bold is not in pair 0.
+  const Cell main{' ', static_cast<std::uint8_t>(mainLook.foreground), static_cast<std::uint8_t>(mainLook.background)};
+  const CellLook look = CellLookOf(main, colors_);
+  if (!look.bold && assume_default_colors(SentColor(look.foreground), SentColor(look.background)) == OK) {
+    homeLook_ = LookIndexOf(main);
   }
   // Blinking looks and, on 8 colours, bright ones share their pair. Each pair is set once, in
   // the order of their numbers: set in another order, curses loses memory.
@@ -169,9 +168,8 @@ void TerminalLooks::SetUpPairs() {
   };
   std::array<PairColors, 1 + 8 * 16> pairs{};
   for (int index = 0; index < LookCount; ++index) {
-    const CellLook look =
-        LookOf(Cell{' ', static_cast<std::uint8_t>(index / 8), static_cast<std::uint8_t>(index % 8)}, colors_);
-    // Pair 0 is not ours to set, so on 8 colours white on white has none (LookOf avoids it).
+    const CellLook look = CellLookOf(CellOfLook(index), colors_);
+    // Pair 0 is not ours to set, so on 8 colours white on white has none (CellLookOf avoids it).
     if (const int pair = PairOf(index, look); pair > 0 && pair < COLOR_PAIRS) {
       pairs.at(pair) = {SentColor(look.foreground), SentColor(look.background)};
     }
@@ -195,8 +193,7 @@ int TerminalLooks::SentColor(int color) const {
 
 void TerminalLooks::WorkOutLooks() {
   for (int index = 0; index < LookCount; ++index) {
-    const CellLook look =
-        LookOf(Cell{' ', static_cast<std::uint8_t>(index / 8), static_cast<std::uint8_t>(index % 8)}, colors_);
+    const CellLook look = CellLookOf(CellOfLook(index), colors_);
     ColorOnTerminal& color = colorLooks_.at(index);
     color.attributes = A_NORMAL;
     if (look.bold) {

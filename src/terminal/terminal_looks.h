@@ -17,14 +17,15 @@ namespace compat {
 
 class TerminalLooks {
  public:
-  // Once curses has started on the terminal: chooses the colours and sets up their pairs.
-  void SetUp(bool utf8, Palette palette);
+  // Once curses has started on the terminal: chooses the colours and sets up their pairs, with
+  // `mainLook` the cheapest to show.
+  void SetUp(bool utf8, Palette palette, Look mainLook);
   [[nodiscard]] ColorKind Colors() const { return colors_; }
   [[nodiscard]] bool Utf8() const { return utf8_; }
 
   // A cell as curses draws it.
   [[nodiscard]] cchar_t CellOf(const Cell& cell) const;
-  // The colour number that goes out for `color` in terminal terms (see LookOf).
+  // The colour number that goes out for `color` in terminal terms (see CellLookOf).
   [[nodiscard]] int SentColor(int color) const;
 
  private:
@@ -42,7 +43,7 @@ class TerminalLooks {
 
   [[nodiscard]] static ColorKind ChooseColors(Palette palette);
   [[nodiscard]] int PairOf(int lookIndex, const CellLook& look) const;
-  void SetUpPairs();
+  void SetUpPairs(Look mainLook);
   void WorkOutLooks();
 
   ColorKind colors_ = ColorKind::Monochrome;

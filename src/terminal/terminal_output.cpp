@@ -114,10 +114,10 @@ std::string TakeWritten(std::FILE* file) {
 
 }  // namespace
 
-void TerminalOutput::SetUp(bool utf8, Palette palette) {
+void TerminalOutput::SetUp(bool utf8, Palette palette, Look mainLook) {
   canHideCursor_ = !TerminfoString("civis").empty();
   canClear_ = !TerminfoString("clear").empty();
-  looks_.SetUp(utf8, palette);
+  looks_.SetUp(utf8, palette, mainLook);
   frameFile_.reset(std::tmpfile());
   terminal_ = frameFile_ != nullptr ? fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
   if (terminal_ < 0) {

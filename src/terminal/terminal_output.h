@@ -19,7 +19,7 @@ namespace compat {
 class TerminalOutput {
  public:
   // Sets up colour and works out every look, once curses has started on the terminal.
-  void SetUp(bool utf8, Palette palette);
+  void SetUp(bool utf8, Palette palette, Look mainLook);
   [[nodiscard]] ColorKind Colors() const { return looks_.Colors(); }
 
   // Draws `shown` (or, when the window is too small, the notice instead) and shows the cursor at

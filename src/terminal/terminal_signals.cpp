@@ -60,7 +60,7 @@ void WriteWithoutBlocking(const char* data, std::size_t length) {
   if (signalRecord.haveModes != 0) {
     tcsetattr(STDIN_FILENO, TCSANOW, &signalRecord.modes);
   }
-  struct sigaction fallback {};
+  struct sigaction fallback = {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   sigaction(number, &fallback, nullptr);
@@ -165,7 +165,7 @@ SignalGuard::SignalGuard() {
     if (previous_.at(index).sa_handler == SIG_IGN) {
       continue;
     }
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = all.at(index).handler;
     action.sa_mask = mask;
     action.sa_flags = SA_ONSTACK | SA_RESTART;
@@ -216,10 +216,10 @@ void KeepRestoreCodes(std::string_view codes) {
 void HoldScreen(bool held) { signalRecord.screenHeld = held ? 1 : 0; }
 
 void StopUntilContinued() {
-  struct sigaction stop {};
+  struct sigaction stop = {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
-  struct sigaction ours {};
+  struct sigaction ours = {};
   sigaction(SIGTSTP, &stop, &ours);
   // The stop happens here, and the program goes on from here after `fg`.
   raise(SIGTSTP);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "console/utf8.h"
+
 namespace compat {
 
 namespace {
@@ -11,16 +13,8 @@ bool IsOneCharacter(std::string_view key) {
   if (key.empty()) {
     return false;
   }
-  const auto lead = static_cast<unsigned char>(key.front());
-  std::size_t length = 1;
-  if (lead >= 0xF0) {
-    length = 4;
-  } else if (lead >= 0xE0) {
-    length = 3;
-  } else if (lead >= 0xC0) {
-    length = 2;
-  }
-  return key.size() == length;
+  const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(key.front()));
+  return length != 0 && key.size() == length;
 }
 
 std::string CharacterBytes(std::string_view key, int modifiers) {

@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint8_t BlinkLook = 128;
 
 CellChange ChangeOf(int index, const Cell& cell) {
-  return {static_cast<std::uint32_t>(index) | static_cast<std::uint32_t>(LookOf(cell)) << 16U,
+  return {static_cast<std::uint32_t>(index) | static_cast<std::uint32_t>(PageLookOf(cell)) << 16U,
           static_cast<std::uint32_t>(GlyphOf(cell.character))};
 }
 
@@ -29,11 +29,9 @@ std::vector<CellChange> CellsWhere(const Screen& next, Wanted wanted) {
 
 }  // namespace
 
-std::uint8_t LookOf(const Cell& cell) {
-  const int foreground = cell.foreground & 15;
-  const int background = (cell.background & 7) << 4;
-  const int blink = (cell.foreground & BlinkBit) != 0 ? BlinkLook : 0;
-  return static_cast<std::uint8_t>(foreground | background | blink);
+std::uint8_t PageLookOf(const Cell& cell) {
+  const int blink = cell.Blinks() ? BlinkLook : 0;
+  return static_cast<std::uint8_t>(cell.TextColor() | cell.background << 4 | blink);
 }
 
 std::vector<CellChange> ChangedCells(const Screen& shown, const Screen& next) {

@@ -18,7 +18,7 @@ struct CellChange {
 };
 
 // The look of a cell in one byte: foreground 0..15, background 0..7 times 16, 128 for blinking.
-std::uint8_t LookOf(const Cell& cell);
+std::uint8_t PageLookOf(const Cell& cell);
 
 // The cells of `next` that differ from `shown`, in reading order.
 std::vector<CellChange> ChangedCells(const Screen& shown, const Screen& next);

@@ -8,71 +8,60 @@
 #include <cstddef>
 #include <cstring>
 
+#include "console/utf8.h"
+
 namespace {
 
 // A handle for the one conversion; iconv keeps no state between calls here.
 constexpr char Utf8ToUtf32 = 0;
 
-// The length of the UTF-8 sequence `lead` starts and the range its second byte must lie in (which
-// rules out overlong forms, surrogates and code points past U+10FFFF); length 0 for a byte that
-// cannot start one.
-struct Utf8Start {
-  std::size_t length;
+// The range the second byte of a UTF-8 sequence must lie in, by its first byte: narrower than
+// 80 to BF where the first byte alone would allow overlong forms, surrogates or code points past
+// U+10FFFF.
+struct ByteRange {
   unsigned char low;
   unsigned char high;
 };
 
-Utf8Start Utf8StartOf(unsigned char lead) {
-  if (lead < 0x80) {
-    return {1, 0, 0};
+ByteRange SecondByteRange(unsigned char lead) {
+  switch (lead) {
+    case 0xE0:
+      return {0xA0, 0xBF};
+    case 0xED:
+      return {0x80, 0x9F};
+    case 0xF0:
+      return {0x90, 0xBF};
+    case 0xF4:
+      return {0x80, 0x8F};
+    default:
+      return {0x80, 0xBF};
   }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    return {2, 0x80, 0xBF};
-  }
-  if (lead == 0xE0) {
-    return {3, 0xA0, 0xBF};
-  }
-  if (lead == 0xED) {
-    return {3, 0x80, 0x9F};
-  }
-  if (lead >= 0xE1 && lead <= 0xEF) {
-    return {3, 0x80, 0xBF};
-  }
-  if (lead == 0xF0) {
-    return {4, 0x90, 0xBF};
-  }
-  if (lead >= 0xF1 && lead <= 0xF3) {
-    return {4, 0x80, 0xBF};
-  }
-  if (lead == 0xF4) {
-    return {4, 0x80, 0x8F};
-  }
-  return {0, 0, 0};
 }
 
 // Decodes the character at the front of `bytes` (`size` of them) into `character`; returns its
 // length, or 0 with errno set: EILSEQ for bytes that are no character, EINVAL for a character cut off.
 std::size_t DecodeOne(const unsigned char* bytes, std::size_t size, char32_t& character) {
-  const Utf8Start start = Utf8StartOf(bytes[0]);
-  if (start.length == 0) {
+  const std::size_t length = compat::Utf8SequenceLength(bytes[0]);
+  if (length == 0) {
     errno = EILSEQ;
     return 0;
   }
-  character = start.length == 1 ? bytes[0] : bytes[0] & (0xFFU >> (start.length + 1));
-  for (std::size_t index = 1; index < start.length; ++index) {
+  const ByteRange second = SecondByteRange(bytes[0]);
+  character = length == 1 ? bytes[0] : bytes[0] & (0xFFU >> (length + 1));
+  for (std::size_t index = 1; index < length; ++index) {
     if (index == size) {
       errno = EINVAL;
       return 0;
     }
-    const unsigned char low = index == 1 ? start.low : 0x80;
-    const unsigned char high = index == 1 ? start.high : 0xBF;
+    const unsigned char low = index == 1 ? second.low : 0x80;
+    const unsigned char high = index == 1 ? second.high : 0xBF;
     if (bytes[index] < low || bytes[index] > high) {
       errno = EILSEQ;
       return 0;
     }
     character = character << 6U | (bytes[index] & 0x3FU);
   }
-  return start.length;
+  return length;
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "console/pc_colors.h"
 #include "web/cell_changes.h"
 
-// The page's side of each call is in page.js, as the functions of Module.
+// The page's side of each call is in page.js, as the functions of Module. These imports are named
+// as the page's own code is; clang-tidy 19 checks names given through a macro, 14 does not.
+// NOLINTBEGIN(readability-identifier-naming)
 EM_JS(void, js_set_palette, (const std::uint8_t* colours, int count),
       { Module.setPalette(HEAPU8.subarray(colours, colours + 3 * count)); });
 EM_JS(void, js_paint, (const std::uint32_t* changes, int count, int cursor),
@@ -24,6 +26,7 @@ EM_JS(int, js_take_key, (char* name, int capacity), {
 EM_ASYNC_JS(void, js_wait_for_key, (), { await Module.keyArrived(); });
 EM_ASYNC_JS(void, js_wait_for_restart, (), { await Module.programEnded(); });
 EM_JS(void, js_beep, (), { Module.beep(); });
+// NOLINTEND(readability-identifier-naming)
 
 namespace compat {
 
@@ -39,7 +42,7 @@ static_assert(sizeof(pc::Rgb) == 3);
 
 }  // namespace
 
-WebDevice::WebDevice() { js_set_palette(&pc::Palette.front().red, static_cast<int>(pc::Palette.size())); }
+WebDevice::WebDevice() { js_set_palette(&pc::ColorValues.front().red, static_cast<int>(pc::ColorValues.size())); }
 
 void WebDevice::Show(const Screen& screen, bool cursorVisible) {
   const std::vector<CellChange> changes = painted_ ? ChangedCells(shown_, screen) : AllCells(screen);

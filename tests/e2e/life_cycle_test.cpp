@@ -191,7 +191,7 @@ TEST(LifeCycle, AWindowBelow80x25ShowsANoticeAndDropsKeysUntilItIsLargeEnough) {
 }
 
 TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
-  TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"), 100, 30);
+  const TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"), 100, 30);
   ASSERT_TRUE(Shows(session, TitleShows));
   const PaneCapture pane = session.Capture();
   const int row = pane.RowContaining(TitleShows);
@@ -206,7 +206,7 @@ TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
 }
 
 TEST(LifeCycle, WaitingForAKeyUsesNoProcessorTime) {
-  TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
+  const TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
   ASSERT_TRUE(Shows(session, TitleShows));
   const int pid = CompatPid(session);
   const long before = ProcessorTicks(pid);

@@ -14,6 +14,7 @@
 
 #include "compat_runs.h"
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "tmux_session.h"
 
 namespace compat::e2e {
@@ -130,7 +131,7 @@ class Monkey : public ::testing::TestWithParam<unsigned> {};
 TEST_P(Monkey, RandomKeysLeaveAWorkingProgram) {
   const char* replay = std::getenv("COMPAT_MONKEY_SEED");
   const unsigned seed = replay != nullptr ? static_cast<unsigned>(std::strtoul(replay, nullptr, 10)) : GetParam();
-  TmuxSession session(CompatCommand("TERM=xterm-256color LANG=C.UTF-8"));
+  const TmuxSession session(CompatCommand("TERM=xterm-256color LANG=C.UTF-8"));
   ASSERT_TRUE(session.WaitForText(TitleShows));
   ThrowKeys(session, seed);
   if (HasFatalFailure()) {

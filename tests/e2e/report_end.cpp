@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // A handler, not SIG_IGN: handlers do not survive exec, so the child starts with the defaults.
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = Ignore;
   sigemptyset(&action.sa_mask);
   for (const int number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {

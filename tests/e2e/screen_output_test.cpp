@@ -24,7 +24,7 @@ std::string TemporaryPath(const std::string& name) {
 }
 
 std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  const std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
@@ -74,8 +74,9 @@ bool ProgramGone(const TmuxSession& session) {
 
 TEST(ScreenOutput, TheFirstFrameGoesOutInOneWriteWithNoCursorShownOrScreenLeftBeforeIt) {
   const std::string log = TemporaryPath("start.trace");
-  TmuxSession session(std::string("env TERM=xterm-256color LANG=C.UTF-8 strace -qq -xx -s 100000 -e signal=none ") +
-                      "-e trace=write,openat,dup,dup2,dup3,fcntl -o " + log + " " + CompatBinary);
+  const TmuxSession session(
+      std::string("env TERM=xterm-256color LANG=C.UTF-8 strace -qq -xx -s 100000 -e signal=none ") +
+      "-e trace=write,openat,dup,dup2,dup3,fcntl -o " + log + " " + CompatBinary);
   ASSERT_TRUE(session.WaitForText(TitleShows));
   session.Press({"C-c"});
   ASSERT_TRUE(session.WaitForExit().has_value());
@@ -114,7 +115,7 @@ class OneScreen : public ::testing::TestWithParam<const char*> {};
 // The frame stays where it is on a terminal with one screen: all 25 rows of the notice in their
 // colours once the program has ended, the bottom one too.
 TEST_P(OneScreen, LeavesEveryRowOfTheClosingNoticeInItsColours) {
-  TmuxSession session("env PS1='$ ' TERM=tmux-256color bash --norc --noprofile", 80, 25, CompatDirectory());
+  const TmuxSession session("env PS1='$ ' TERM=tmux-256color bash --norc --noprofile", 80, 25, CompatDirectory());
   ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return pane.FindRow("$") != 0; }));
   session.Type(std::string("clear; TERM=") + GetParam() + " LANG=C.UTF-8 ./compat; sleep 30");
   session.Press({"Enter"});
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(ScreenOutput, OneScreen, ::testing::Values("linux", "an
 TEST(ScreenOutput, ATerminalOfOtherCodesGetsOnlyItsOwnCodesToTheEnd) {
   const std::string record = TemporaryPath("vt52.out");
   // A moment for the recording to begin before the program writes anything.
-  TmuxSession session("sleep 1; exec env TERM=vt52 LANG=C " + CompatBinary);
+  const TmuxSession session("sleep 1; exec env TERM=vt52 LANG=C " + CompatBinary);
   session.RecordOutput(record);
   std::this_thread::sleep_for(1500ms);
   // tmux does not draw VT52 codes: type each step blind, a moment apart.
@@ -168,7 +169,7 @@ TEST(ScreenOutput, ATerminalOfOtherCodesGetsOnlyItsOwnCodesToTheEnd) {
 // undoing colours the user chose for it.
 TEST(ScreenOutput, ASuspensionLeavesTheTerminalsPaletteAsItWas) {
   const std::string record = TemporaryPath("suspend.out");
-  TmuxSession session("env PS1='$ ' TERM=tmux-256color bash --norc --noprofile", 80, 25, CompatDirectory());
+  const TmuxSession session("env PS1='$ ' TERM=tmux-256color bash --norc --noprofile", 80, 25, CompatDirectory());
   ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return pane.FindRow("$") != 0; }));
   session.RecordOutput(record);
   session.Type("TERM=xterm-256color LANG=C.UTF-8 ./compat");

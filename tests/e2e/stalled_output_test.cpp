@@ -59,7 +59,7 @@ class PtyProgram {
   [[nodiscard]] int Pid() const { return pid_; }
 
   // Reads output until `text` has come, or the timeout.
-  bool ReadUntil(std::string_view text, std::chrono::milliseconds timeout = 5s) {
+  [[nodiscard]] bool ReadUntil(std::string_view text, std::chrono::milliseconds timeout = 5s) const {
     const auto deadline = Clock::now() + timeout;
     std::string output;
     while (Clock::now() < deadline && output.find(text) == std::string::npos) {
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, StalledOutput, ::testing::Values(SIGINT, SIGTE
 // Another process on the same terminal may take the bytes between the program's select and its
 // read: with no minimum count and no time, the read returns at once instead of blocking.
 TEST(StalledOutput, TheProgramReadsWithNoMinimumCountAndNoTime) {
-  PtyProgram program;
+  const PtyProgram program;
   ASSERT_TRUE(program.Started());
   ASSERT_TRUE(program.ReadUntil(TitleShows));
   const termios modes = program.Modes();

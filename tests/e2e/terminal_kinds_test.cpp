@@ -124,7 +124,7 @@ class InTerminalKind : public ::testing::TestWithParam<TerminalKind> {};
 TEST_P(InTerminalKind, TheFirstScreensAreReadableInWhatTheTerminalCanDo) {
   const TerminalKind& kind = GetParam();
   const ColorLooks looks = LooksIn(kind.colors);
-  TmuxSession session(CompatCommand(kind.environment) + kind.arguments);
+  const TmuxSession session(CompatCommand(kind.environment) + kind.arguments);
 
   ASSERT_TRUE(session.WaitForText(TitleShows));
   PaneCapture pane = session.Capture();

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "support/utf8.h"
+#include "console/utf8.h"
 
 namespace compat::e2e {
 
@@ -214,7 +214,8 @@ PaneCapture ParseCapture(std::string_view text, int width) {
       }
       index = end + 1;
     } else {
-      const std::size_t length = std::min(testing::Utf8Length(byte), text.size() - index);
+      // A stray byte stands for itself.
+      const std::size_t length = std::min(std::max<std::size_t>(Utf8SequenceLength(byte), 1), text.size() - index);
       PaneCell cell = pen;
       cell.character =
           pen.lineDrawing && length == 1 ? LineDrawingGlyph(text[index]) : std::string(text.substr(index, length));

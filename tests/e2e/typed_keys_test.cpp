@@ -70,7 +70,7 @@ class NameTyped : public ::testing::TestWithParam<TypedName> {};
 // Code page 437 130 (e acute) shows as its stand-in e where the locale has no UTF-8.
 TEST_P(NameTyped, EntersTheNameInTheLocalesCharacterSet) {
   const TypedName& typed = GetParam();
-  TmuxSession session(CommandIn(typed.locale));
+  const TmuxSession session(CommandIn(typed.locale));
   ToNamePrompt(session);
   session.SendBytes(typed.bytes);
   ASSERT_TRUE(session.WaitForText("of MALE")) << "the name was refused";
@@ -98,7 +98,7 @@ class StringPasted : public ::testing::TestWithParam<PastedString> {};
 
 TEST_P(StringPasted, LeavesNothingOfItselfInTheName) {
   const PastedString& pasted = GetParam();
-  TmuxSession session(CommandIn(pasted.locale));
+  const TmuxSession session(CommandIn(pasted.locale));
   ToNamePrompt(session);
   session.SendBytes("Jane" + pasted.bytes + " Doe");
   ASSERT_TRUE(session.WaitForText("Doe"));
@@ -133,7 +133,7 @@ class KeyWithModifier : public ::testing::TestWithParam<ModifiedKey> {};
 
 // Name entry takes no such key; the closing notice takes it as any key.
 TEST_P(KeyWithModifier, EntersNothingInANameAndEndsTheClosingNotice) {
-  TmuxSession session(CommandIn(Locale::Utf8));
+  const TmuxSession session(CommandIn(Locale::Utf8));
   ToNamePrompt(session);
   session.Type("jane");
   session.Press({GetParam().key});

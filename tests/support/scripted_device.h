@@ -1,5 +1,6 @@
 // A keyboard that types a fixed script and a memory screen that keeps the frames shown: the
-// device every headless test and the benchmark drive the program through.
+// device every headless test, fuzzer, the browser tests' model and the benchmark drive the
+// program through.
 #pragma once
 
 #include <deque>
@@ -39,6 +40,9 @@ class ScriptedDevice final : public ConsoleDevice {
   }
   bool KeyWaiting() override { return !typesSlowly && !keys_.empty(); }
   std::string ReadKey(bool wait) override {
+    if (wait && onEveryWait && !frames.empty()) {
+      onEveryWait(frames.back(), cursorShown);
+    }
     if (keys_.empty() && wait && !checks_.empty() && !frames.empty()) {
       const auto check = std::move(checks_.front());
       checks_.pop_front();
@@ -60,6 +64,9 @@ class ScriptedDevice final : public ConsoleDevice {
 
   // Keys then seem to arrive one at a time: the console shows a frame before every read.
   bool typesSlowly = false;
+  // Runs at every wait for a key, before the key is read, on the frame shown and whether the
+  // cursor shows on it.
+  std::function<void(const Screen&, bool)> onEveryWait;
   std::vector<Screen> frames;
   bool cursorShown = false;
   int beeps = 0;

@@ -8,71 +8,41 @@
 #include <string>
 #include <vector>
 
-#include "console/console_device.h"
 #include "console/cp437.h"
 #include "console/text_console.h"
+#include "console/utf8.h"
 #include "driver.h"
+#include "support/scripted_device.h"
 
 namespace {
 
-struct ScriptDone {};
-
-// Keys arrive one at a time, each after the program has shown its frame and waits.
-class OneKeyAtATime final : public compat::ConsoleDevice {
- public:
-  explicit OneKeyAtATime(std::vector<std::string> keys) : keys_(std::move(keys)) {}
-
-  void Show(const compat::Screen& screen, bool cursorVisible) override {
-    shown_ = screen;
-    cursorShown_ = cursorVisible;
-  }
-  bool KeyWaiting() override { return false; }
-  std::string ReadKey(bool wait) override {
-    if (!wait) {
-      return "";
+// Each row as one JSON string of the cells' `part`.
+template <typename Part>
+void PrintRows(const compat::Screen& screen, const char* name, Part part) {
+  std::cout << ", \"" << name << "\": [";
+  for (int row = 1; row <= compat::ScreenRows; ++row) {
+    std::string text;
+    for (int column = 1; column <= compat::ScreenColumns; ++column) {
+      const std::string piece = part(screen.At(row, column));
+      text += piece == "\"" || piece == "\\" ? "\\" + piece : piece;
     }
-    PrintScreen();
-    if (next_ == keys_.size()) {
-      throw ScriptDone{};
-    }
-    return keys_.at(next_++);
+    std::cout << (row == 1 ? "\"" : ", \"") << text << "\"";
   }
-  void Beep() override {}
+  std::cout << "]";
+}
 
- private:
-  void PrintScreen() {
-    std::cout << (next_ == 0 ? "[\n" : ",\n") << "{\"cursor\": ";
-    std::cout << (cursorShown_ ? (shown_.cursorRow - 1) * compat::ScreenColumns + std::min(shown_.cursorColumn, 80) - 1
-                               : -1);
-    PrintRows("text", [](const compat::Cell& cell) { return compat::Utf8Of(compat::GlyphOf(cell.character)); });
-    PrintRows("foreground", [](const compat::Cell& cell) { return Hex(cell.foreground & 15); });
-    PrintRows("background", [](const compat::Cell& cell) { return Hex(cell.background & 7); });
-    PrintRows("blink", [](const compat::Cell& cell) { return Hex((cell.foreground & compat::BlinkBit) != 0 ? 1 : 0); });
-    std::cout << "}";
-  }
+std::string Hex(int digit) { return {"0123456789abcdef"[digit]}; }
 
-  static std::string Hex(int digit) { return {"0123456789abcdef"[digit]}; }
-
-  // Each row as one JSON string of the cells' `part`.
-  template <typename Part>
-  void PrintRows(const char* name, Part part) {
-    std::cout << ", \"" << name << "\": [";
-    for (int row = 1; row <= compat::ScreenRows; ++row) {
-      std::string text;
-      for (int column = 1; column <= compat::ScreenColumns; ++column) {
-        const std::string piece = part(shown_.At(row, column));
-        text += piece == "\"" || piece == "\\" ? "\\" + piece : piece;
-      }
-      std::cout << (row == 1 ? "\"" : ", \"") << text << "\"";
-    }
-    std::cout << "]";
-  }
-
-  std::vector<std::string> keys_;
-  std::size_t next_ = 0;
-  compat::Screen shown_;
-  bool cursorShown_ = false;
-};
+void PrintScreen(const compat::Screen& screen, bool cursorShown, bool first) {
+  std::cout << (first ? "[\n" : ",\n") << "{\"cursor\": ";
+  std::cout << (cursorShown ? (screen.cursorRow - 1) * compat::ScreenColumns + std::min(screen.cursorColumn, 80) - 1
+                            : -1);
+  PrintRows(screen, "text", [](const compat::Cell& cell) { return compat::Utf8Of(compat::GlyphOf(cell.character)); });
+  PrintRows(screen, "foreground", [](const compat::Cell& cell) { return Hex(cell.TextColor()); });
+  PrintRows(screen, "background", [](const compat::Cell& cell) { return Hex(cell.background); });
+  PrintRows(screen, "blink", [](const compat::Cell& cell) { return Hex(cell.Blinks() ? 1 : 0); });
+  std::cout << "}";
+}
 
 std::string KeyOfHex(const std::string& hex) {
   std::string key;
@@ -85,17 +55,22 @@ std::string KeyOfHex(const std::string& hex) {
 }  // namespace
 
 int main() {
-  std::vector<std::string> keys;
+  compat::testing::ScriptedConsole run;
+  // Keys arrive one at a time, each after the program has shown its frame and waits.
+  run.device.typesSlowly = true;
+  bool first = true;
+  run.device.onEveryWait = [&first](const compat::Screen& screen, bool cursorShown) {
+    PrintScreen(screen, cursorShown, first);
+    first = false;
+  };
   for (std::string line; std::getline(std::cin, line);) {
     if (!line.empty()) {
-      keys.push_back(KeyOfHex(line));
+      run.device.Type({KeyOfHex(line)});
     }
   }
-  OneKeyAtATime device(std::move(keys));
-  compat::TextConsole console(device);
   try {
-    compat::RunProgram(console);
-  } catch (const ScriptDone&) {
+    compat::RunProgram(run.console);
+  } catch (const compat::testing::ScriptEnded&) {
     std::cout << "\n]\n";
     return 0;
   }

@@ -1,0 +1,43 @@
+#include "console/printable.h"
+
+#include <array>
+#include <cstdio>
+
+namespace compat {
+
+namespace {
+
+std::string PrintableByte(unsigned char byte) {
+  switch (byte) {
+    case '\\':
+      return "\\\\";
+    case 0x1B:
+      return "\\e";
+    case '\a':
+      return "\\a";
+    default:
+      break;
+  }
+  if (byte < ' ' || byte >= 0x7F) {
+    std::array<char, 5> escape{};
+    std::snprintf(escape.data(), escape.size(), "\\x%02X", byte);
+    return escape.data();
+  }
+  return {static_cast<char>(byte)};
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text, std::size_t longest) {
+  std::string shown;
+  for (const char character : text) {
+    const std::string piece = PrintableByte(static_cast<unsigned char>(character));
+    if (shown.size() + piece.size() > longest) {
+      return shown + "...";
+    }
+    shown += piece;
+  }
+  return shown;
+}
+
+}  // namespace compat

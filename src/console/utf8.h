@@ -1,0 +1,16 @@
+// UTF-8, as terminals and the browser page take text and give it back. Pure.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace compat {
+
+// The UTF-8 bytes of a Unicode character.
+std::string Utf8Of(char32_t character);
+
+// How many bytes the UTF-8 sequence that starts with `lead` takes, 1 to 4; 0 for a byte that
+// starts none (a continuation byte, or C0, C1 and F5 to FF, which no character starts with).
+std::size_t Utf8SequenceLength(unsigned char lead);
+
+}  // namespace compat
