@@ -160,7 +160,8 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
       break;
     }
     Clock::time_point lastByte;
-    const std::string output = process.ReadUntilIdle(StepTimeoutMs, lastByte);
+    // Every step of the run changes the screen.
+    const std::string output = process.ReadUntilIdle(StepTimeoutMs, lastByte, true);
     figures.totalBytes += static_cast<long long>(output.size());
     figures.steps.push_back({step.wait, output});
     if (step.answer) {
@@ -251,7 +252,7 @@ double StartupMs(const std::vector<std::string>& argv, std::string* firstFrame =
   const auto start = Clock::now();
   PtyProcess process(argv, Environment());
   Clock::time_point lastByte;
-  const std::string bytes = process.ReadUntilIdle(StepTimeoutMs, lastByte);
+  const std::string bytes = process.ReadUntilIdle(StepTimeoutMs, lastByte, true);
   if (firstFrame != nullptr) {
     *firstFrame = bytes;
   }
@@ -316,9 +317,10 @@ StartupFigures MeasureStartups(const Options& options, int rounds) {
 FloorFigures PeerFloors(const std::string& peer) {
   PtyProcess process(PeerCommand("/usr/bin/" + peer), Environment());
   std::vector<StepOutput> steps;
-  steps.push_back({"menu", process.ReadUntilIdle(StepTimeoutMs)});
+  Clock::time_point lastByte;
+  steps.push_back({"menu", process.ReadUntilIdle(StepTimeoutMs, lastByte, true)});
   process.Write("\x1bOB");  // Down, as the keypad mode they set sends it
-  steps.push_back({"menu", process.ReadUntilIdle(StepTimeoutMs)});
+  steps.push_back({"menu", process.ReadUntilIdle(StepTimeoutMs, lastByte, true)});
   return MeasureFloors(steps);
 }
 
