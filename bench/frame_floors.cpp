@@ -1,5 +1,7 @@
 #include "frame_floors.h"
 
+#include <array>
+#include <cstdio>
 #include <map>
 #include <tuple>
 
@@ -39,6 +41,16 @@ FloorFigures MeasureFloors(const std::vector<StepOutput>& steps) {
   return figures;
 }
 
+namespace {
+
+std::string CodePoint(char32_t character) {
+  std::array<char, 16> text{};
+  std::snprintf(text.data(), text.size(), "U+%04X", static_cast<unsigned>(character));
+  return text.data();
+}
+
+}  // namespace
+
 std::string CompareWithProgram(const std::vector<VtScreen>& model, const std::vector<Screen>& program) {
   if (model.size() != program.size()) {
     return "the model has " + std::to_string(model.size()) + " screens, the program " + std::to_string(program.size());
@@ -55,7 +67,7 @@ std::string CompareWithProgram(const std::vector<VtScreen>& model, const std::ve
         const std::string where = "screen " + std::to_string(index + 1) + " row " + std::to_string(row + 1) +
                                   " column " + std::to_string(column + 1);
         if (shown.character != glyph && !(invisible && shown.character == U' ')) {
-          return where + ": the model shows U+" + std::to_string(shown.character) + " for U+" + std::to_string(glyph);
+          return where + ": the model shows " + CodePoint(shown.character) + " for " + CodePoint(glyph);
         }
         const int background = shown.look.reverse ? shown.look.foreground : shown.look.background;
         const int foreground = shown.look.reverse ? shown.look.background : shown.look.foreground;
