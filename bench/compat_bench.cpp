@@ -219,6 +219,31 @@ std::vector<double> EchoLatencies(const Options& options, int keys) {
   return latencies;
 }
 
+// The title screen on a terminal whose terminfo has no blink, so that the program blinks its
+// warning itself: the processor's share while it waits and blinks, and the bytes of each turn
+// between text and no text, two a second.
+struct BlinkFigures {
+  double idleShare = NotMeasured;
+  double bytesPerTurn = NotMeasured;
+};
+
+BlinkFigures MeasureProgramBlink(const Options& options, int seconds) {
+  PtyProcess process({options.compat}, {"TERM=kitty", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"});
+  process.ReadUntilIdle(StepTimeoutMs);
+  const long long before = process.CpuNanoseconds();
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const std::string output = process.ReadUntilIdle(StepTimeoutMs);
+  const auto wall = Clock::now() - start;
+  constexpr double TurnsPerSecond = 4;
+  BlinkFigures figures;
+  figures.idleShare =
+      static_cast<double>(process.CpuNanoseconds() - before) / std::chrono::duration<double, std::nano>(wall).count();
+  figures.bytesPerTurn =
+      static_cast<double>(output.size()) / (TurnsPerSecond * std::chrono::duration<double>(wall).count());
+  return figures;
+}
+
 double BusyPollShare(const Options& options, int seconds) {
   PtyProcess process({options.busyPoll}, Environment());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -472,6 +497,13 @@ int Run(const Options& options) {
     rows.push_back({"idle CPU, " + kind + " (" + std::to_string(idleSeconds) + " s)",
                     Format("%.4f%% of a core", share * 100), Format("<= %g%%", IdleShareGoal * 100), met});
   }
+  const BlinkFigures blink = MeasureProgramBlink(options, idleSeconds);
+  const bool blinkMet = blink.idleShare <= 0.001;
+  failed = failed || !blinkMet;
+  rows.push_back({"idle CPU, title blinking by the program, TERM=kitty (" + std::to_string(idleSeconds) + " s)",
+                  Format("%.4f%% of a core", blink.idleShare * 100), "<= 0.1%", blinkMet});
+  rows.push_back(
+      {"bytes per blink turn (4 a second), TERM=kitty", Format("%.0f", blink.bytesPerTurn), "(figure)", true});
   rows.push_back(
       {"idle CPU, continuous key poll beside it", Format("%.1f%% of a core", busyShare * 100), "(comparison)", true});
   if (run.idleShares.size() != idleKinds.size()) {

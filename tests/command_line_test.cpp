@@ -38,7 +38,7 @@ TEST_P(ParsesCommandLine, IntoWhatTheProgramDoes) {
 
 using enum CommandAction;
 
-constexpr std::array<CommandCase, 30> CommandCases = {{
+constexpr std::array<CommandCase, 31> CommandCases = {{
     CommandCase{"", Run},
     CommandCase{"--help", ShowHelp},
     CommandCase{"-h", ShowHelp},
@@ -71,6 +71,7 @@ constexpr std::array<CommandCase, 30> CommandCases = {{
     // What was typed is echoed with its control characters escaped, and cut when long.
     CommandCase{"--\x1b[31m", Refuse, Palette::Pc, "unknown option '--\\e[31m'"},
     CommandCase{"--palette=\x07", Refuse, Palette::Pc, "unknown palette '\\a': use pc or terminal"},
+    CommandCase{"--\x7f", Refuse, Palette::Pc, "unknown option '--\\x7F'"},
     CommandCase{"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", Refuse, Palette::Pc,
                 "unknown option '--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...'"},
 }};

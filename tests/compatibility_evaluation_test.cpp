@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/pc_colors.h"
+#include "support/screen_picture.h"
 #include "support/screen_rows.h"
 #include "support/scripted_device.h"
 
@@ -124,78 +125,71 @@ RunState WithFigures(RunState state, int variance) {
 
 std::string Figure(int value) { return " " + std::to_string(value) + " "; }
 
-void ExpectRows(const Screen& screen, const std::vector<std::string>& rows) {
-  ASSERT_EQ(rows.size(), static_cast<std::size_t>(ScreenRows));
-  for (int row = 1; row <= ScreenRows; ++row) {
-    EXPECT_EQ(RowText(screen, row), rows.at(static_cast<std::size_t>(row - 1))) << "row " << row;
-  }
-}
-
-struct Painted {
-  int row;
-  int firstColumn;
-  int lastColumn;
-  int foreground;
-  int background;
-};
-
-// Every cell is yellow on blue except those in `painted`.
-void ExpectColours(const Screen& screen, const std::vector<Painted>& painted) {
-  std::string wrong;
-  for (int row = 1; row <= ScreenRows; ++row) {
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      int foreground = pc::Yellow;
-      int background = pc::Blue;
-      for (const Painted& p : painted) {
-        if (p.row == row && column >= p.firstColumn && column <= p.lastColumn) {
-          foreground = p.foreground;
-          background = p.background;
-        }
-      }
-      const Cell& cell = screen.At(row, column);
-      if (cell.foreground != foreground || cell.background != background) {
-        wrong += " " + std::to_string(row) + ":" + std::to_string(column);
-      }
-    }
-  }
-  EXPECT_EQ(wrong, "") << "cells in the wrong colours";
-  EXPECT_EQ(screen.foreground, pc::Yellow);
-  EXPECT_EQ(screen.background, pc::Blue);
-}
+// y: yellow on blue; h: blue on white; v: blinking yellow on blue; w: blinking red on blue.
+constexpr Legend Looks = {{'y', pc::Yellow, pc::Blue},
+                          {'h', pc::Blue, pc::White},
+                          {'v', Blinking(pc::Yellow), pc::Blue},
+                          {'w', Blinking(pc::Red), pc::Blue}};
 
 TEST(Report, ShowsNamesFiguresVerdictAndRemarksOfAGoodRating) {
   RunState state = StateWith({{2, 5, 3}, {3, 3, 5}, {5, 1, 3}, {10, 1, 5}, {25, 1, 1}});
   EvaluateCompatibility(state);
   const Report report(state);
   const Screen& screen = report.c.screen();
-  ExpectRows(screen, {
-                         RowOf(1, "COMPATIBILITY EVALUATION"),
-                         RowOf(1, ""),
-                         RowOf(1, "SUBJECTS: Jane Doe and John Smith"),
-                         RowOf(1, ""),
-                         RowOf(1, "VARIANCE IN ANSWERS  =  16 "),
-                         RowOf(1, "COMPATIBILITY RATING =  84 %  ->GOOD"),
-                         RowOf(1, ""),
-                         RowOf(1, "You have a good sexual relationship. You vary slightly in attitudes and"),
-                         RowOf(1, "needs, but with adequate communication and understanding you should have few"),
-                         RowOf(1, "problems."),
-                         RowOf(1, ""),
-                         RowOf(1, std::string(Communication)),
-                         RowOf(1, ""),
-                         RowOf(1, std::string(Contentment)),
-                         RowOf(1, ""),
-                         RowOf(1, std::string(Loyalty)),
-                         RowOf(1, ""),
-                         RowOf(1, std::string(Video)),
-                         RowOf(1, ""),
-                         RowOf(1, ""),
-                         RowOf(1, ""),
-                         RowOf(1, ""),
-                         RowOf(15, std::string(Prompt)),
-                         RowOf(1, ""),
-                         RowOf(1, ""),
-                     });
-  ExpectColours(screen, {{3, 11, 33, pc::Blue, pc::White}, {6, 33, 36, Blinking(pc::Yellow), pc::Blue}});
+  EXPECT_EQ(ScreenPicture(screen, Looks), R"(
+COMPATIBILITY EVALUATION
+y
+
+y
+SUBJECTS: Jane Doe and John Smith
+yyyyyyyyyyhhhhhhhhhhhhhhhhhhhhhhhy
+
+y
+VARIANCE IN ANSWERS  =  16
+y
+COMPATIBILITY RATING =  84 %  ->GOOD
+yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyvvvvy
+
+y
+You have a good sexual relationship. You vary slightly in attitudes and
+y
+needs, but with adequate communication and understanding you should have few
+y
+problems.
+y
+
+y
+You have definite communication problems.
+y
+
+y
+Waste no time in talking to each other.
+y
+
+y
+You may develop or have problems with loyalty.
+y
+
+y
+Is there a VCR in your bedroom?
+y
+
+y
+
+y
+
+y
+
+y
+              Enter <Q> to quit or <A> to run the program again.
+y
+
+y
+
+y
+)");
+  EXPECT_EQ(screen.foreground, pc::Yellow);
+  EXPECT_EQ(screen.background, pc::Blue);
   EXPECT_EQ(screen.cursorRow, 24);
   EXPECT_EQ(screen.cursorColumn, 1);
 }
@@ -209,19 +203,60 @@ TEST(Report, TerribleWarnsInBlinkingRedAndShowsNoRemarks) {
   EvaluateCompatibility(state);
   const Report report(state);
   const Screen& screen = report.c.screen();
-  std::vector<std::string> rows(ScreenRows, RowOf(1, ""));
-  rows[0] = RowOf(1, "COMPATIBILITY EVALUATION");
-  rows[2] = RowOf(1, "SUBJECTS: Jane Doe and John Smith");
-  rows[4] = RowOf(1, "VARIANCE IN ANSWERS  =  100 ");
-  rows[5] = RowOf(1, "COMPATIBILITY RATING =  0 %  ->TERRIBLE");
-  rows[7] = RowOf(1, "You are living in two entirely different sexual worlds. If your relationship");
-  rows[8] = RowOf(1, "survives it will not be because of sexual compatibility.");
-  rows[10] = RowOf(1, "QUIT NOW!!!");
-  rows[22] = RowOf(15, std::string(Prompt));
-  ExpectRows(screen, rows);
-  ExpectColours(screen, {{3, 11, 33, pc::Blue, pc::White},
-                         {6, 32, 39, Blinking(pc::Yellow), pc::Blue},
-                         {11, 1, 11, Blinking(pc::Red), pc::Blue}});
+  EXPECT_EQ(ScreenPicture(screen, Looks), R"(
+COMPATIBILITY EVALUATION
+y
+
+y
+SUBJECTS: Jane Doe and John Smith
+yyyyyyyyyyhhhhhhhhhhhhhhhhhhhhhhhy
+
+y
+VARIANCE IN ANSWERS  =  100
+y
+COMPATIBILITY RATING =  0 %  ->TERRIBLE
+yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyvvvvvvvvy
+
+y
+You are living in two entirely different sexual worlds. If your relationship
+y
+survives it will not be because of sexual compatibility.
+y
+
+y
+QUIT NOW!!!
+wwwwwwwwwwwy
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+              Enter <Q> to quit or <A> to run the program again.
+y
+
+y
+
+y
+)");
+  EXPECT_EQ(screen.foreground, pc::Yellow);
+  EXPECT_EQ(screen.background, pc::Blue);
 }
 
 struct BandCase {
@@ -259,7 +294,7 @@ TEST_P(Band, RatingChoosesWordAndParagraph) {
     EXPECT_EQ(RowText(screen, row), RowOf(1, std::string(line))) << "row " << row;
     ++row;
   }
-  EXPECT_EQ(RowText(screen, row), RowOf(1, "")) << "row " << row;
+  EXPECT_EQ(ScreenPicture(screen, Looks, row, row), PictureOf({"", "y"})) << "row " << row;
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, Band,
@@ -282,13 +317,12 @@ TEST_P(Remarks, FollowTheAnswersInTableOrderEachWithABlankRow) {
   const RemarkCase& c = GetParam();
   const Report report(WithFigures(StateWith(c.answers), 0));
   const Screen& screen = report.c.screen();
-  std::vector<std::string> rows(13, RowOf(1, ""));
+  // Rows 10 to 22: a blank row, then each remark with a blank row after it; all yellow on blue.
+  std::vector<std::string> lines = BlankRows(13, 'y');
   for (std::size_t i = 0; i < c.remarks.size(); ++i) {
-    rows.at(1 + 2 * i) = RowOf(1, std::string(c.remarks[i]));
+    lines.at(2 * (1 + 2 * i)) = c.remarks[i];
   }
-  for (int row = 10; row <= 22; ++row) {
-    EXPECT_EQ(RowText(screen, row), rows.at(static_cast<std::size_t>(row - 10))) << "row " << row;
-  }
+  EXPECT_EQ(ScreenPicture(screen, Looks, 10, 22), PictureOf(lines));
   EXPECT_EQ(RowText(screen, 23), RowOf(15, std::string(Prompt)));
 }
 
@@ -312,57 +346,118 @@ RunState AllSevenRemarks() {
 }
 
 // After scrolling both bands' remarks land on the same rows, the prompt on the blank row 23.
-std::vector<std::string> ScrolledRemarkRows() {
-  std::vector<std::string> rows;
-  for (const std::string_view remark : {Communication, Contentment, Loyalty, Swinging, Water, Video, Halloween}) {
-    rows.push_back(RowOf(1, std::string(remark)));
-    rows.push_back(RowOf(1, ""));
-  }
-  rows.back() = RowOf(15, std::string(Prompt));
-  rows.push_back(RowOf(1, ""));
-  rows.push_back(RowOf(1, ""));
-  return rows;
-}
-
 TEST(Report, SevenRemarksOfAnExcellentRatingScrollOneRow) {
   RunState state = AllSevenRemarks();
   EvaluateCompatibility(state);
   const Report report(state);
-  std::vector<std::string> rows = {
-      RowOf(1, ""),
-      RowOf(1, "SUBJECTS: Jane Doe and John Smith"),
-      RowOf(1, ""),
-      RowOf(1, "VARIANCE IN ANSWERS  =  6 "),
-      RowOf(1, "COMPATIBILITY RATING =  94 %  ->EXCELLENT"),
-      RowOf(1, ""),
-      RowOf(1, std::string(ExcellentLines[0])),
-      RowOf(1, std::string(ExcellentLines[1])),
-      RowOf(1, ""),
-  };
-  for (const std::string& row : ScrolledRemarkRows()) {
-    rows.push_back(row);
-  }
-  ExpectRows(report.c.screen(), rows);
-  ExpectColours(report.c.screen(), {{2, 11, 33, pc::Blue, pc::White}, {5, 33, 41, Blinking(pc::Yellow), pc::Blue}});
+  EXPECT_EQ(ScreenPicture(report.c.screen(), Looks), R"(
+
+y
+SUBJECTS: Jane Doe and John Smith
+yyyyyyyyyyhhhhhhhhhhhhhhhhhhhhhhhy
+
+y
+VARIANCE IN ANSWERS  =  6
+y
+COMPATIBILITY RATING =  94 %  ->EXCELLENT
+yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyvvvvvvvvvy
+
+y
+The two of you belong together, if you are as compatible in other areas
+y
+of life as you are sexually, you have found the ideal relationship.
+y
+
+y
+You have definite communication problems.
+y
+
+y
+Waste no time in talking to each other.
+y
+
+y
+You may develop or have problems with loyalty.
+y
+
+y
+Have you ever considered swinging?
+y
+
+y
+Keep electrical devices away from water!
+y
+
+y
+Is there a VCR in your bedroom?
+y
+
+y
+Halloween is probably very interesting!
+y
+              Enter <Q> to quit or <A> to run the program again.
+y
+
+y
+
+y
+)");
 }
 
 TEST(Report, SevenRemarksOfAGoodRatingScrollTwoRows) {
   const Report report(WithFigures(AllSevenRemarks(), 15));
-  std::vector<std::string> rows = {
-      RowOf(1, "SUBJECTS: Jane Doe and John Smith"),
-      RowOf(1, ""),
-      RowOf(1, "VARIANCE IN ANSWERS  =  15 "),
-      RowOf(1, "COMPATIBILITY RATING =  85 %  ->GOOD"),
-      RowOf(1, ""),
-      RowOf(1, std::string(GoodLines[0])),
-      RowOf(1, std::string(GoodLines[1])),
-      RowOf(1, std::string(GoodLines[2])),
-      RowOf(1, ""),
-  };
-  for (const std::string& row : ScrolledRemarkRows()) {
-    rows.push_back(row);
-  }
-  ExpectRows(report.c.screen(), rows);
+  EXPECT_EQ(ScreenPicture(report.c.screen(), Looks), R"(
+SUBJECTS: Jane Doe and John Smith
+yyyyyyyyyyhhhhhhhhhhhhhhhhhhhhhhhy
+
+y
+VARIANCE IN ANSWERS  =  15
+y
+COMPATIBILITY RATING =  85 %  ->GOOD
+yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyvvvvy
+
+y
+You have a good sexual relationship. You vary slightly in attitudes and
+y
+needs, but with adequate communication and understanding you should have few
+y
+problems.
+y
+
+y
+You have definite communication problems.
+y
+
+y
+Waste no time in talking to each other.
+y
+
+y
+You may develop or have problems with loyalty.
+y
+
+y
+Have you ever considered swinging?
+y
+
+y
+Keep electrical devices away from water!
+y
+
+y
+Is there a VCR in your bedroom?
+y
+
+y
+Halloween is probably very interesting!
+y
+              Enter <Q> to quit or <A> to run the program again.
+y
+
+y
+
+y
+)");
 }
 
 struct KeyCase {

@@ -2,22 +2,22 @@
 
 #include "console/key_text.h"
 #include "console/pc_colors.h"
+#include "support/screen_picture.h"
 #include "support/screen_rows.h"
 #include "support/scripted_device.h"
 
 namespace compat::testing {
 namespace {
 
+// w: the console's first colours, white on black; y: yellow on blue.
+constexpr Legend Looks = {{'w', pc::White, pc::Black}, {'y', pc::Yellow, pc::Blue}};
+
 TEST(Console, ClearScreenFillsEveryCellInTheColoursInForceAndHomesTheCursor) {
   ScriptedConsole c;
   c.console.Locate(10, 10);
   c.console.SetColor(pc::Yellow, pc::Blue);
   c.console.ClearScreen();
-  for (int row = 1; row <= ScreenRows; ++row) {
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      ASSERT_EQ(c.screen().At(row, column), (Cell{' ', pc::Yellow, pc::Blue})) << row << "," << column;
-    }
-  }
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks), PictureOf(BlankRows(ScreenRows, 'y')));
   EXPECT_EQ(c.screen().cursorRow, 1);
   EXPECT_EQ(c.screen().cursorColumn, 1);
 }
@@ -42,15 +42,14 @@ TEST(Console, PrintLineEndsTheLineAndTheEmptyTextOnlyEndsIt) {
   EXPECT_EQ(c.screen().cursorColumn, 1);
   c.console.PrintLine();
   EXPECT_EQ(c.screen().cursorRow, 8);
-  EXPECT_EQ(RowText(c.screen(), 7), RowOf(1, ""));
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 6, 7), PictureOf({"    Hello", "w", "", "w"}));
 }
 
 TEST(Console, TextLongerThanTheRestOfTheRowStartsOnTheNextRow) {
   ScriptedConsole c;
   c.console.Locate(3, 75);
   c.console.PrintText("0123456789");
-  EXPECT_EQ(RowText(c.screen(), 3), RowOf(1, ""));
-  EXPECT_EQ(RowText(c.screen(), 4), RowOf(1, "0123456789"));
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 3, 4), PictureOf({"", "w", "0123456789", "w"}));
   // A text that just fits stays on its row.
   c.console.Locate(5, 71);
   c.console.PrintText("0123456789");
@@ -104,10 +103,8 @@ TEST(Console, LineEndOnRow24ScrollsRowsOneTo24AndLeavesRow25) {
   c.console.Locate(24, 10);
   c.console.PrintLine();
   EXPECT_EQ(RowText(c.screen(), 1), RowOf(1, "row 2"));
-  EXPECT_EQ(RowText(c.screen(), 23), RowOf(1, "row 24"));
-  EXPECT_EQ(RowText(c.screen(), 24), RowOf(1, ""));
-  EXPECT_EQ(c.screen().At(24, 1), (Cell{' ', pc::Yellow, pc::Blue}));
-  EXPECT_EQ(RowText(c.screen(), 25), RowOf(1, "row 25"));
+  // The row that scrolls in takes the colours in force.
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 23, 25), PictureOf({"row 24", "w", "", "y", "row 25", "w"}));
   EXPECT_EQ(c.screen().cursorRow, 24);
   // From row 25 the same scroll happens and the cursor goes to row 24.
   c.console.Locate(25, 1);
@@ -203,7 +200,7 @@ TEST(Console, ReadLineBackspacesAcrossARowBoundary) {
   c.device.Type({std::string(BackspaceKey), std::string(BackspaceKey), "X", std::string(EnterKey)});
   EXPECT_EQ(c.console.ReadLine(), "aX");
   EXPECT_EQ(RowText(c.screen(), 11), RowOf(79, "aX"));
-  EXPECT_EQ(RowText(c.screen(), 12), RowOf(1, ""));
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 12, 12), PictureOf({"", "w"}));
   EXPECT_EQ(c.screen().cursorRow, 12);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/pc_colors.h"
+#include "support/screen_picture.h"
 #include "support/screen_rows.h"
 #include "support/scripted_device.h"
 
@@ -51,10 +52,7 @@ TEST(ClosingNotice, FillsRowsOneTo14InTheLayoutAndWaitsForAnyKey) {
       EXPECT_LE(text.find_last_not_of(' ') + 1, 75U) << "row " << row;
     }
   }
-  for (int row = 15; row <= ScreenRows; ++row) {
-    EXPECT_EQ(RowText(screen, row), RowOf(1, "")) << "row " << row;
-  }
-  EXPECT_EQ(screen.At(25, 80), (Cell{' ', pc::Yellow, pc::Blue}));
+  EXPECT_EQ(ScreenPicture(screen, {{'y', pc::Yellow, pc::Blue}}, 15, ScreenRows), PictureOf(BlankRows(11, 'y')));
   EXPECT_EQ(screen.At(1, 2).foreground, pc::Yellow);
   EXPECT_EQ(screen.cursorRow, 15);
   EXPECT_EQ(screen.cursorColumn, 1);
@@ -91,10 +89,29 @@ TEST(RunProgram, RunsTwiceOnAAndEndsWithTheClosingNoticeOnQ) {
     c.device.TypeText(KeysToReport("ann lee", "bob ray", "5b" + std::string(25, '3'), std::string(25, '3')));
   });
   c.device.WhenWaiting([&](const Screen& screen) {
-    EXPECT_EQ(RowText(screen, 3), RowOf(1, "SUBJECTS: ANN LEE and BOB RAY"));
-    EXPECT_EQ(RowText(screen, 5), RowOf(1, "VARIANCE IN ANSWERS  =  2 "));
-    EXPECT_EQ(RowText(screen, 6), RowOf(1, "COMPATIBILITY RATING =  98 %  ->EXCELLENT"));
-    EXPECT_EQ(RowText(screen, 11), RowOf(1, ""));
+    // y: yellow on blue; h: blue on white; v: blinking yellow on blue.
+    const Legend looks = {
+        {'y', pc::Yellow, pc::Blue}, {'h', pc::Blue, pc::White}, {'v', Blinking(pc::Yellow), pc::Blue}};
+    EXPECT_EQ(ScreenPicture(screen, looks, 3, 11), R"(
+SUBJECTS: ANN LEE and BOB RAY
+yyyyyyyyyyhhhhhhhhhhhhhhhhhhhy
+
+y
+VARIANCE IN ANSWERS  =  2
+y
+COMPATIBILITY RATING =  98 %  ->EXCELLENT
+yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyvvvvvvvvvy
+
+y
+The two of you belong together, if you are as compatible in other areas
+y
+of life as you are sexually, you have found the ideal relationship.
+y
+
+y
+
+y
+)");
     c.device.TypeText("xQ");
   });
   c.device.WhenWaiting([&](const Screen& screen) {

@@ -7,16 +7,15 @@
 #include <vector>
 
 #include "console/pc_colors.h"
+#include "support/screen_picture.h"
 #include "support/screen_rows.h"
 #include "support/scripted_device.h"
 
 namespace compat::testing {
 namespace {
 
-std::string DoubleLineRow() { return RowFullOf('\xCD'); }
-std::string BlankRow() { return RowFullOf(' '); }
-std::string AllBlack() { return RowFullOf('k'); }
-std::string AllBlue() { return RowFullOf('b'); }
+// b: yellow on blue; k: yellow on black.
+constexpr Legend Looks = {{'b', pc::Yellow, pc::Blue}, {'k', pc::Yellow, pc::Black}};
 
 RunState Couple(Subject subject) {
   RunState state;
@@ -44,25 +43,6 @@ Screen ScreenAfter(Subject subject, std::initializer_list<std::string> keys) {
   return c.screen();
 }
 
-// One letter per cell of a row: 'k' for a black background, 'b' for blue, '?' otherwise.
-std::string BackgroundsOf(const Screen& screen, int row) {
-  std::string backgrounds;
-  for (int column = 1; column <= ScreenColumns; ++column) {
-    const int background = screen.At(row, column).background;
-    backgrounds += background == pc::Black ? 'k' : background == pc::Blue ? 'b' : '?';
-  }
-  return backgrounds;
-}
-
-// Blue from `first` to `last`, black elsewhere.
-std::string BlueSpan(int first, int last) {
-  std::string backgrounds = AllBlack();
-  for (int column = first; column <= last; ++column) {
-    backgrounds.at(static_cast<std::size_t>(column - 1)) = 'b';
-  }
-  return backgrounds;
-}
-
 TEST(InterviewSubject, IntroScreenNamesTheSubjectAndWaitsForSpaceOnly) {
   ScriptedConsole c;
   RunState state = Couple(Subject::Female);
@@ -70,14 +50,58 @@ TEST(InterviewSubject, IntroScreenNamesTheSubjectAndWaitsForSpaceOnly) {
   EXPECT_FALSE(Interview(c, state, {"3", "b", "\r", ExtendedKey(72)}));
   EXPECT_EQ(c.device.KeysLeft(), 0U);
   EXPECT_EQ(state.variance, 40);
-  for (int row = 1; row <= ScreenRows; ++row) {
-    const std::string expected = row == 12   ? RowOf(29, "INTERVIEW FOR JANE DOE")
-                                 : row == 23 ? RowOf(26, "Press <Space Bar> to begin.")
-                                             : BlankRow();
-    EXPECT_EQ(RowText(c.screen(), row), expected) << "row " << row;
-    EXPECT_EQ(BackgroundsOf(c.screen(), row), AllBlue()) << "row " << row;
-  }
-  EXPECT_EQ(c.screen().At(12, 29).foreground, pc::Yellow);
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks), R"(
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+                            INTERVIEW FOR JANE DOE
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+                         Press <Space Bar> to begin.
+b
+
+b
+
+b
+)");
   EXPECT_EQ(state.femaleSheet.Slot(1), "");
 }
 
@@ -97,37 +121,58 @@ TEST(InterviewSubject, DrawsAQuestionScreenRegionByRegion) {
   EXPECT_FALSE(Interview(c, state, {" ", "1", "2", "3", "4", "5", "1", "2", "3", "4"}));
   EXPECT_EQ(state.questionNumber, 10);
   const Screen& screen = c.screen();
-  const std::vector<std::string> rows = {
-      BlankRow(),
-      BlankRow(),
-      RowOf(2, "INTERVIEW FOR JOHN SMITH"),
-      BlankRow(),
-      RowOf(2, "QUESTION # 10 "),
-      BlankRow(),
-      DoubleLineRow(),
-      RowOf(3, "During love making the position I prefer is:"),
-      BlankRow(),
-      RowOf(3, "<1> Always on the bottom"),
-      RowOf(3, "<2> Usually on the bottom"),
-      RowOf(3, "<3> Doesn't matter"),
-      RowOf(3, "<4> Usually on the top"),
-      RowOf(3, "<5> Always on the top"),
-      BlankRow(),
-      RowOf(24, ">Press the number that applies<"),
-      DoubleLineRow(),
-  };
-  for (int row = 1; row <= ScreenRows; ++row) {
-    const std::string expected = row <= static_cast<int>(rows.size()) ? rows.at(row - 1) : BlankRow();
-    EXPECT_EQ(RowText(screen, row), expected) << "row " << row;
-    const std::string backgrounds = row == 3                ? BlueSpan(2, 25)
-                                    : row == 5              ? BlueSpan(2, 15)
-                                    : row >= 7 && row <= 17 ? AllBlue()
-                                                            : AllBlack();
-    EXPECT_EQ(BackgroundsOf(screen, row), backgrounds) << "row " << row;
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      EXPECT_EQ(screen.At(row, column).foreground, pc::Yellow) << "row " << row << " column " << column;
-    }
-  }
+  EXPECT_EQ(ScreenPicture(screen, Looks), R"(
+
+k
+
+k
+ INTERVIEW FOR JOHN SMITH
+kbbbbbbbbbbbbbbbbbbbbbbbbk
+
+k
+ QUESTION # 10
+kbbbbbbbbbbbbbbk
+
+k
+════════════════════════════════════════════════════════════════════════════════
+b
+  During love making the position I prefer is:
+b
+
+b
+  <1> Always on the bottom
+b
+  <2> Usually on the bottom
+b
+  <3> Doesn't matter
+b
+  <4> Usually on the top
+b
+  <5> Always on the top
+b
+
+b
+                       >Press the number that applies<
+b
+════════════════════════════════════════════════════════════════════════════════
+b
+
+k
+
+k
+
+k
+
+k
+
+k
+
+k
+
+k
+
+k
+)");
   EXPECT_EQ(screen.foreground, pc::Yellow);
   EXPECT_EQ(screen.background, pc::Blue);
   EXPECT_EQ(screen.cursorRow, 17);
@@ -139,12 +184,58 @@ TEST(DrawQuestionFrame, PaintsTheBandBetweenTwoDoubleLinesOnBlack) {
   c.console.SetColor(pc::White, pc::Red);
   c.console.PrintLine("left over");
   DrawQuestionFrame(c.console);
-  for (int row = 1; row <= ScreenRows; ++row) {
-    const bool band = row >= 7 && row <= 17;
-    EXPECT_EQ(RowText(c.screen(), row), row == 7 || row == 17 ? DoubleLineRow() : BlankRow()) << "row " << row;
-    EXPECT_EQ(BackgroundsOf(c.screen(), row), band ? AllBlue() : AllBlack()) << "row " << row;
-  }
-  EXPECT_EQ(c.screen().At(1, 1).foreground, pc::Yellow);
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks), R"(
+
+k
+
+k
+
+k
+
+k
+
+k
+
+k
+════════════════════════════════════════════════════════════════════════════════
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+════════════════════════════════════════════════════════════════════════════════
+b
+
+k
+
+k
+
+k
+
+k
+
+k
+
+k
+
+k
+
+k
+)");
   EXPECT_EQ(c.screen().foreground, pc::Yellow);
   EXPECT_EQ(c.screen().background, pc::Blue);
 }
@@ -239,14 +330,58 @@ TEST(InterviewSubject, TakesTypedAheadDigitsOnePerQuestionInOrder) {
   for (int question = 1; question <= QuestionCount; ++question) {
     EXPECT_EQ(state.femaleSheet.Slot(question), std::string(1, digits.at(question - 1))) << "question " << question;
   }
-  for (int row = 1; row <= ScreenRows; ++row) {
-    const std::string expected = row == 13   ? RowOf(18, "That concludes your portion of the program.")
-                                 : row == 23 ? RowOf(23, "Press the <Space Bar> to continue.")
-                                             : BlankRow();
-    EXPECT_EQ(RowText(c.screen(), row), expected) << "row " << row;
-    EXPECT_EQ(BackgroundsOf(c.screen(), row), AllBlue()) << "row " << row;
-  }
-  EXPECT_EQ(c.screen().At(13, 18).foreground, pc::Yellow);
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks), R"(
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+                 That concludes your portion of the program.
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+
+b
+                      Press the <Space Bar> to continue.
+b
+
+b
+
+b
+)");
 }
 
 TEST(InterviewSubject, ReturnsOnTheClosingSpaceAndLeavesLaterKeysWaiting) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "console/pc_colors.h"
+#include "support/screen_picture.h"
 #include "support/screen_rows.h"
 #include "support/scripted_device.h"
 
@@ -126,46 +127,135 @@ TEST(ParseNameItem, SkipsBlanksTabsAndLineFeedsAroundTheItemOnly) {
   }
 }
 
-class PromptScreen : public ::testing::TestWithParam<Subject> {};
+// y: yellow on blue; h: blue on white.
+constexpr Legend Looks = {{'y', pc::Yellow, pc::Blue}, {'h', pc::Blue, pc::White}};
+
+struct PromptCase {
+  Subject subject;
+  const char* picture;
+};
+
+class PromptScreen : public ::testing::TestWithParam<PromptCase> {};
 
 TEST_P(PromptScreen, ShowsTheRowsInTheirColoursAndEchoesTypingFromRow11Column5) {
-  const Subject subject = GetParam();
-  const std::string word(SubjectWord(subject));
   ScriptedConsole c;
   c.console.SetColor(pc::Red, pc::White);
   // No key but Enter ends the line: letters, digits and B enter it, the others are dropped.
   c.device.Type({"b", ExtendedKey(72), "1", ExtendedKey(59), "\x1b", " ", "j", "\x82"});
   RunState state;
-  EXPECT_THROW(EnterName(c.console, state, subject), ScriptEnded);
+  EXPECT_THROW(EnterName(c.console, state, GetParam().subject), ScriptEnded);
   const Screen& screen = c.screen();
-  for (int row = 1; row <= ScreenRows; ++row) {
-    std::string expected = RowOf(1, "");
-    if (row == 6) {
-      expected = RowOf(1, "Interview for:");
-    } else if (row == 8) {
-      expected = RowOf(1, "Type name of " + word + " (First and Last)");
-    } else if (row == 9) {
-      expected = RowOf(1, "then press the <ENTER> key.");
-    } else if (row == 11) {
-      expected = RowOf(5, "b1 j\x82");
-    }
-    EXPECT_EQ(RowText(screen, row), expected) << "row " << row;
-  }
-  const int wordEnd = 13 + static_cast<int>(word.size());
-  for (int row = 1; row <= ScreenRows; ++row) {
-    for (int column = 1; column <= ScreenColumns; ++column) {
-      const bool inWord = row == 8 && column >= 14 && column <= wordEnd;
-      const Cell& cell = screen.At(row, column);
-      ASSERT_EQ(cell.foreground, inWord ? pc::Blue : pc::Yellow) << "row " << row << " column " << column;
-      ASSERT_EQ(cell.background, inWord ? pc::White : pc::Blue) << "row " << row << " column " << column;
-    }
-  }
+  EXPECT_EQ(ScreenPicture(screen, Looks), GetParam().picture);
   EXPECT_EQ(screen.cursorRow, 11);
   EXPECT_EQ(screen.cursorColumn, 10);
   EXPECT_TRUE(c.device.cursorShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSubjects, PromptScreen, ::testing::Values(Subject::Female, Subject::Male));
+INSTANTIATE_TEST_SUITE_P(BothSubjects, PromptScreen,
+                         ::testing::Values(PromptCase{Subject::Female, R"(
+
+y
+
+y
+
+y
+
+y
+
+y
+Interview for:
+y
+
+y
+Type name of FEMALE (First and Last)
+yyyyyyyyyyyyyhhhhhhy
+then press the <ENTER> key.
+y
+
+y
+    b1 jé
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+)"},
+                                           PromptCase{Subject::Male, R"(
+
+y
+
+y
+
+y
+
+y
+
+y
+Interview for:
+y
+
+y
+Type name of MALE (First and Last)
+yyyyyyyyyyyyyhhhhy
+then press the <ENTER> key.
+y
+
+y
+    b1 jé
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+
+y
+)"}));
 
 TEST(SubjectWord, NamesEachSubject) {
   EXPECT_EQ(SubjectWord(Subject::Female), "FEMALE");
@@ -195,12 +285,22 @@ TEST(EnterName, ReadsTheLineAfterRedoFromStartFromRow14Column1) {
   EnterName(c.console, state, Subject::Female);
   EXPECT_EQ(state.femaleName, "JANE DOE");
   const Screen& screen = c.screen();
-  EXPECT_EQ(RowText(screen, 8), RowOf(1, "Type name of FEMALE (First and Last)"));
-  EXPECT_EQ(RowText(screen, 11), RowOf(5, "Doe, Jane"));
-  EXPECT_EQ(RowText(screen, 12), RowOf(1, ""));
-  EXPECT_EQ(RowText(screen, 13), RowOf(1, std::string(Redo)));
-  EXPECT_EQ(RowText(screen, 14), RowOf(1, "jane doe"));
-  EXPECT_EQ(screen.At(13, 1), (Cell{'R', pc::Yellow, pc::Blue}));
+  EXPECT_EQ(ScreenPicture(screen, Looks, 8, 14), R"(
+Type name of FEMALE (First and Last)
+yyyyyyyyyyyyyhhhhhhy
+then press the <ENTER> key.
+y
+
+y
+    Doe, Jane
+y
+
+y
+Redo from start
+y
+jane doe
+y
+)");
   EXPECT_EQ(screen.cursorRow, 15);
 }
 
@@ -211,39 +311,59 @@ TEST(EnterName, ScrollsTheRejectedLinesPastRow24) {
   EXPECT_THROW(EnterName(c.console, state, Subject::Female), ScriptEnded);
   // Five rows scrolled away: the prompt's row 6 is now row 1; each line is two rows above its
   // message, and the next line is due on row 24.
-  const std::array<std::string, ScreenRows> rows = {
-      RowOf(1, "Interview for:"),
-      RowOf(1, ""),
-      RowOf(1, "Type name of FEMALE (First and Last)"),
-      RowOf(1, "then press the <ENTER> key."),
-      RowOf(1, ""),
-      RowOf(5, "1,1"),
-      RowOf(1, ""),
-      RowOf(1, std::string(Redo)),
-      RowOf(1, "2,2"),
-      RowOf(1, ""),
-      RowOf(1, std::string(Redo)),
-      RowOf(1, "3,3"),
-      RowOf(1, ""),
-      RowOf(1, std::string(Redo)),
-      RowOf(1, "4,4"),
-      RowOf(1, ""),
-      RowOf(1, std::string(Redo)),
-      RowOf(1, "5,5"),
-      RowOf(1, ""),
-      RowOf(1, std::string(Redo)),
-      RowOf(1, "6,6"),
-      RowOf(1, ""),
-      RowOf(1, std::string(Redo)),
-      RowOf(1, ""),
-      RowOf(1, ""),
-  };
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks), R"(
+Interview for:
+y
+
+y
+Type name of FEMALE (First and Last)
+yyyyyyyyyyyyyhhhhhhy
+then press the <ENTER> key.
+y
+
+y
+    1,1
+y
+
+y
+Redo from start
+y
+2,2
+y
+
+y
+Redo from start
+y
+3,3
+y
+
+y
+Redo from start
+y
+4,4
+y
+
+y
+Redo from start
+y
+5,5
+y
+
+y
+Redo from start
+y
+6,6
+y
+
+y
+Redo from start
+y
+
+y
+
+y
+)");
   const Screen& screen = c.screen();
-  for (int row = 1; row <= ScreenRows; ++row) {
-    EXPECT_EQ(RowText(screen, row), rows.at(static_cast<std::size_t>(row - 1))) << "row " << row;
-  }
-  EXPECT_EQ(screen.At(3, 14), (Cell{'F', pc::Blue, pc::White}));
-  EXPECT_EQ(screen.At(24, 80), (Cell{' ', pc::Yellow, pc::Blue}));
   EXPECT_EQ(screen.cursorRow, 24);
   EXPECT_EQ(screen.cursorColumn, 1);
 }
@@ -266,8 +386,14 @@ TEST(EnterName, KeepsAskingUntilANameIsAccepted) {
   c.device.TypeText("Jane\r\rJaneDoe\r\"Jane \"\rjane doe\r");
   EnterName(c.console, state, Subject::Female);
   EXPECT_EQ(state.femaleName, "JANE DOE");
-  EXPECT_EQ(RowText(c.screen(), 11), RowOf(5, "jane doe"));
-  EXPECT_EQ(RowText(c.screen(), 13), RowOf(1, ""));
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 11, 13), R"(
+    jane doe
+y
+
+y
+
+y
+)");
 }
 
 // Any blank keeps a name; a blank in the last position counts only when another blank is in it.

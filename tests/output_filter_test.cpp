@@ -35,6 +35,7 @@ class OutputFilterCases : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(OutputFilterCases, SendsWhatLeavesTheTerminalAsCursesBelieves) {
   OutputFilter filter(XtermRepeat, true, true);
+  filter.SetColumns(80);
   const FilterCase& filterCase = GetParam();
   ASSERT_EQ(filterCase.passes.size(), filterCase.sent.size());
   for (std::size_t index = 0; index < filterCase.passes.size(); ++index) {
@@ -72,15 +73,22 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"MovesPassWhileTheLookWaits",
                    {Reset() + Red() + Grey() + "A", Blue() + "\x1b[3;3H" + "X"},
                    {Reset() + Red() + Grey() + "A", "\x1b[3;3H" + Blue() + "X"}},
-        FilterCase{"RunOfAWideCharacterRepeated", {Times(DoubleLine(), 80)}, {DoubleLine() + "\x1b[79b"}},
-        FilterCase{"ShortRunStaysAsItIs", {Times(DoubleLine(), 2) + "xx"}, {Times(DoubleLine(), 2) + "xx"}},
+        FilterCase{"RunOfAWideCharacterRepeated", {"\r" + Times(DoubleLine(), 80)}, {"\r" + DoubleLine() + "\x1b[79b"}},
+        // Some terminals repeat no further than the row's end: a run past it goes out as it is, and
+        // so does one from where the cursor is not known.
+        FilterCase{"RunPastTheRowsEndWrittenOut",
+                   {"\x1b[3;75H" + Times("-", 10), "\r" + Times("-", 6) + "\n" + Times("-", 6)},
+                   {"\x1b[3;75H" + Times("-", 10), "\r-\x1b[5b\n" + Times("-", 6)}},
+        FilterCase{
+            "ShortRunStaysAsItIs", {"\r" + Times(DoubleLine(), 2) + "xx"}, {"\r" + Times(DoubleLine(), 2) + "xx"}},
         FilterCase{"RunEndsWhereTheLookChanges",
-                   {Reset() + Red() + Grey() + Times("-", 8) + Blue() + Times("-", 8)},
-                   {Reset() + Red() + Grey() + "-\x1b[7b" + Blue() + "-\x1b[7b"}},
+                   {"\r" + Reset() + Red() + Grey() + Times("-", 8) + Blue() + Times("-", 8)},
+                   {"\r" + Reset() + Red() + Grey() + "-\x1b[7b" + Blue() + "-\x1b[7b"}},
         FilterCase{"RunGoesOnOverAChangeOfNoEffect",
-                   {Reset() + Red() + Grey() + Times(DoubleLine(), 4) + Red() + Times(DoubleLine(), 4)},
-                   {Reset() + Red() + Grey() + DoubleLine() + "\x1b[7b"}},
-        FilterCase{"RunEndsAtAMove", {Times("=", 6) + "\x1b[2;1H" + Times("=", 6)}, {"=\x1b[5b\x1b[2;1H=\x1b[5b"}},
+                   {"\r" + Reset() + Red() + Grey() + Times(DoubleLine(), 4) + Red() + Times(DoubleLine(), 4)},
+                   {"\r" + Reset() + Red() + Grey() + DoubleLine() + "\x1b[7b"}},
+        FilterCase{
+            "RunEndsAtAMove", {"\r" + Times("=", 6) + "\x1b[2;1H" + Times("=", 6)}, {"\r=\x1b[5b\x1b[2;1H=\x1b[5b"}},
         // A colour in a form not taken apart here leaves the look unknown: it goes out each time.
         FilterCase{"UnknownFormsGoOutAsTheyAre",
                    {Reset() + "\x1b[38:2::1:2:3mA", "\x1b[38:2::1:2:3mB"},
@@ -90,14 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OutputFilter, RepeatsOnlyWhereTheTerminalCan) {
   OutputFilter withoutRepeat(nullptr, true, true);
-  EXPECT_EQ(withoutRepeat.Pass(Times(DoubleLine(), 80)), Times(DoubleLine(), 80));
+  withoutRepeat.SetColumns(80);
+  EXPECT_EQ(withoutRepeat.Pass("\r" + Times(DoubleLine(), 80)), "\r" + Times(DoubleLine(), 80));
   // One byte characters are repeated even where wide ones are not.
   OutputFilter narrowOnly(XtermRepeat, true, false);
-  EXPECT_EQ(narrowOnly.Pass(Times(DoubleLine(), 80)), Times(DoubleLine(), 80));
-  EXPECT_EQ(narrowOnly.Pass(Times("a", 8)), "a\x1b[7b");
+  narrowOnly.SetColumns(80);
+  EXPECT_EQ(narrowOnly.Pass("\r" + Times(DoubleLine(), 80)), "\r" + Times(DoubleLine(), 80));
+  EXPECT_EQ(narrowOnly.Pass("\r" + Times("a", 8)), "\ra\x1b[7b");
   // Without UTF-8 every byte from 0xA0 up is a character of its own.
   OutputFilter latin1(XtermRepeat, false, true);
-  EXPECT_EQ(latin1.Pass(Times("\xcd", 8)), "\xcd\x1b[7b");
+  latin1.SetColumns(80);
+  EXPECT_EQ(latin1.Pass("\r" + Times("\xcd", 8)), "\r\xcd\x1b[7b");
 }
 
 TEST(OutputFilter, HeldChangesGoOutBeforeCursesLetsGo) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/pc_colors.h"
+#include "support/screen_picture.h"
 #include "support/screen_rows.h"
 #include "support/scripted_device.h"
 
@@ -119,14 +120,14 @@ TEST(ShowQuestion, PrintsEveryBlockFromColumnThreeAndLeavesTheCursorOnRow15) {
       const Screen screen = ScreenOfQuestion(expected.number, subject);
       const Options& options = female ? expected.femaleOptions : expected.maleOptions;
       const std::string where = "question " + std::to_string(expected.number) + (female ? " female" : " male");
-      EXPECT_EQ(RowText(screen, 7), RowOf(1, "")) << where;
-      EXPECT_EQ(RowText(screen, 8), RowOf(3, std::string(female ? expected.femaleQuestion : expected.maleQuestion)))
+      // Rows 7 to 15, all yellow on blue: a blank row, the question, a blank row, the five options
+      // and a blank row.
+      const std::string question(female ? expected.femaleQuestion : expected.maleQuestion);
+      const auto optionRow = [&options](int k) { return "  " + std::string(options.at(k - 1)); };
+      EXPECT_EQ(ScreenPicture(screen, {{'y', pc::Yellow, pc::Blue}}, 7, 15),
+                PictureOf({"", "y", "  " + question, "y", "", "y", optionRow(1), "y", optionRow(2), "y", optionRow(3),
+                           "y", optionRow(4), "y", optionRow(5), "y", "", "y"}))
           << where;
-      EXPECT_EQ(RowText(screen, 9), RowOf(1, "")) << where;
-      for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(RowText(screen, 9 + k), RowOf(3, std::string(options.at(k - 1)))) << where << " option " << k;
-      }
-      EXPECT_EQ(RowText(screen, 15), RowOf(1, "")) << where;
       EXPECT_EQ(screen.cursorRow, 15) << where;
       EXPECT_EQ(screen.cursorColumn, 1) << where;
     }

@@ -79,9 +79,13 @@ TerminalStrings AnsiLikeStrings() {
   return strings;
 }
 
-std::string FinalScreenText(const Screen& screen, ColorKind kind, bool utf8,
+constexpr const char* Utf8 = "UTF-8";
+constexpr const char* Ascii = "ANSI_X3.4-1968";
+constexpr const char* Latin1 = "ISO-8859-1";
+
+std::string FinalScreenText(const Screen& screen, ColorKind kind, const char* charset,
                             const TerminalStrings& strings = AnsiLikeStrings()) {
-  return FinalScreenText(screen, FinalScreenCodesFor(kind, utf8, strings));
+  return FinalScreenText(screen, FinalScreenCodesFor(kind, GlyphBytesIn(charset), strings));
 }
 
 Screen NoticeLikeScreen() {
@@ -100,7 +104,7 @@ Screen NoticeLikeScreen() {
 }
 
 TEST(ScreenText, FinalScreenIsTheRowsInTheirColoursWithTheCursorBackOnItsRow) {
-  const std::string text = FinalScreenText(NoticeLikeScreen(), ColorKind::Sixteen, true);
+  const std::string text = FinalScreenText(NoticeLikeScreen(), ColorKind::Sixteen, Utf8);
   EXPECT_TRUE(text.starts_with("\x1b[0m\x1b[93m\x1b[44m Hi\u2550\u263a ")) << text.substr(0, 40);
   EXPECT_NE(text.find("\r\n\x1b[0m\x1b[5m\x1b[31m\x1b[47m!\x1b[0m\x1b[93m\x1b[44m "), std::string::npos);
   EXPECT_TRUE(text.ends_with(std::string(80, ' ') + "\x1b[0m\x1b[10A\r")) << text.substr(text.size() - 20);
@@ -141,12 +145,13 @@ TEST(ScreenText, FinalScreenWritesNoControlByteButItsOwnCodes) {
   for (int code = 0; code < 256; ++code) {
     screen.At(3 + code / 80, 1 + code % 80).character = static_cast<std::uint8_t>(code);
   }
-  for (const bool utf8 : {true, false}) {
-    const std::string text = FinalScreenText(screen, ColorKind::Eight, utf8);
+  for (const char* charset : {Utf8, Ascii, Latin1, "IBM437"}) {
+    const std::string text = FinalScreenText(screen, ColorKind::Eight, charset);
     const std::string withoutCodes = WithoutOwnCodes(text);
     for (const char byte : withoutCodes) {
-      EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20 || byte == '\x7f') << "byte " << int{byte};
-      if (!utf8) {
+      EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20 || byte == '\x7f')
+          << "byte " << int{byte} << " in " << charset;
+      if (charset == Ascii) {
         EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << "not ASCII";
       }
     }
@@ -154,8 +159,18 @@ TEST(ScreenText, FinalScreenWritesNoControlByteButItsOwnCodes) {
 }
 
 TEST(ScreenText, FinalScreenWithoutUtf8UsesTheAsciiStandIns) {
-  const std::string text = FinalScreenText(NoticeLikeScreen(), ColorKind::Monochrome, false);
+  const std::string text = FinalScreenText(NoticeLikeScreen(), ColorKind::Monochrome, Ascii);
   EXPECT_TRUE(text.starts_with("\x1b[0m\x1b[1m Hi=o ")) << text.substr(0, 20);
+}
+
+// Latin-1 has the accented letters but neither the lines nor the face: only those two get
+// stand-ins.
+TEST(ScreenText, FinalScreenInLatin1WritesItsLettersAsLatin1) {
+  Screen screen = NoticeLikeScreen();
+  screen.At(1, 6).character = 0x82;  // e acute
+  screen.At(1, 7).character = 0x9A;  // U umlaut
+  const std::string text = FinalScreenText(screen, ColorKind::Monochrome, Latin1);
+  EXPECT_TRUE(text.starts_with("\x1b[0m\x1b[1m Hi=o\xe9\xdc ")) << text.substr(0, 20);
 }
 
 // A terminal whose codes are nothing like the common ones, and that wraps as soon as a row is full.
@@ -171,7 +186,7 @@ TEST(ScreenText, FinalScreenSpeaksOnlyTheTerminalsOwnCodes) {
   strings.wrapsAtOnce = true;
   Screen screen = NoticeLikeScreen();
   screen.cursorColumn = 5;
-  const std::string text = FinalScreenText(screen, ColorKind::Table256, true, strings);
+  const std::string text = FinalScreenText(screen, ColorKind::Table256, Utf8, strings);
   EXPECT_TRUE(text.starts_with("<home><normal><fg227><bg19> Hi")) << text.substr(0, 40);
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
   EXPECT_EQ(text.find('\n'), std::string::npos) << "the rows wrap by themselves";
@@ -183,7 +198,7 @@ TEST(ScreenText, FinalCursorStaysPutOnRow25AndKeepsItsColumn) {
   Screen screen;
   screen.cursorRow = 25;
   screen.cursorColumn = 81;
-  const std::string text = FinalScreenText(screen, ColorKind::Sixteen, true);
+  const std::string text = FinalScreenText(screen, ColorKind::Sixteen, Utf8);
   EXPECT_TRUE(text.ends_with("\x1b[0m\r\x1b[79C")) << text.substr(text.size() - 12);
 }
 

@@ -38,18 +38,7 @@ constexpr std::array<char32_t, 128> UpperGlyphs = {
 
 }  // namespace
 
-char32_t GlyphOf(std::uint8_t code) {
-  if (code < ControlGlyphs.size()) {
-    return ControlGlyphs.at(code);
-  }
-  if (code == DeleteCode) {
-    return HouseGlyph;
-  }
-  if (code >= FirstUpperCode) {
-    return UpperGlyphs.at(code - FirstUpperCode);
-  }
-  return code;
-}
+char32_t GlyphOf(std::uint8_t code) { return ForCode(code, ControlGlyphs, HouseGlyph, UpperGlyphs); }
 
 std::optional<std::uint8_t> CodeOfTyped(char32_t character) {
   if (character >= U' ' && character < DeleteCode) {

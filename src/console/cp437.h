@@ -12,6 +12,23 @@ namespace compat {
 inline constexpr std::uint8_t DeleteCode = 0x7F;
 inline constexpr std::uint8_t FirstUpperCode = 0x80;
 
+// What a table for every code holds for `code`, the table laid out in three parts: one entry for
+// each control code 0..31 in `controls`, the house (127) in `house`, and one for each code
+// 128..255 in `uppers`; the printable ASCII codes stand for themselves.
+template <typename Value, typename Controls, typename Uppers>
+constexpr Value ForCode(std::uint8_t code, const Controls& controls, Value house, const Uppers& uppers) {
+  if (code < controls.size()) {
+    return controls.at(code);
+  }
+  if (code == DeleteCode) {
+    return house;
+  }
+  if (code >= FirstUpperCode) {
+    return uppers.at(code - FirstUpperCode);
+  }
+  return static_cast<Value>(code);
+}
+
 // The Unicode glyph of a code; the control codes 1..31 and 127 show their PC glyphs and 0 a blank.
 char32_t GlyphOf(std::uint8_t code);
 

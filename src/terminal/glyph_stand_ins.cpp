@@ -68,17 +68,6 @@ LineGlyph LineGlyphOf(std::uint8_t code) {
   return LineGlyph::None;
 }
 
-char AsciiStandIn(std::uint8_t code) {
-  if (code < ControlStandIns.size()) {
-    return ControlStandIns.at(code);
-  }
-  if (code == DeleteCode) {
-    return HouseStandIn;
-  }
-  if (code >= FirstUpperCode) {
-    return UpperStandIns.at(code - FirstUpperCode);
-  }
-  return static_cast<char>(code);
-}
+char AsciiStandIn(std::uint8_t code) { return ForCode(code, ControlStandIns, HouseStandIn, UpperStandIns); }
 
 }  // namespace compat

@@ -1,5 +1,6 @@
 #include "terminal/output_filter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -203,6 +204,7 @@ std::string OutputFilter::Pass(std::string_view bytes) {
       Hold(sequence);
     } else if (IsMove(sequence)) {
       EndRun(out);
+      Moved(sequence);
       out += sequence;
     } else if ((lead >= 0x20 && lead < 0x7F) || (utf8_ ? lead >= 0xC0 : lead >= 0xA0)) {
       Character(sequence, out);
@@ -265,13 +267,49 @@ void OutputFilter::SendHeld(std::string& out) {
 
 void OutputFilter::Character(std::string_view character, std::string& out) {
   SendHeld(out);
-  if (runLength_ > 0 && character == run_) {
-    ++runLength_;
+  if (runLength_ == 0 || character != run_) {
+    EndRun(out);
+    run_ = character;
+    runStart_ = column_;
+  }
+  ++runLength_;
+  // Past the last column the terminal wraps, as its entry says: where is not followed here.
+  column_ = column_ >= 0 && column_ < columns_ ? column_ + 1 : -1;
+}
+
+// Where the cursor is after a move, when that is known.
+void OutputFilter::Moved(std::string_view move) {
+  if (move == "\r") {
+    column_ = 0;
     return;
   }
-  EndRun(out);
-  run_ = character;
-  runLength_ = 1;
+  const bool beforeEnd = column_ >= 0 && column_ < columns_;
+  if (move == "\b") {
+    column_ = beforeEnd ? std::max(column_ - 1, 0) : -1;
+    return;
+  }
+  const std::vector<long> numbers = Numbers(move.substr(2, move.size() - 3));
+  const auto number = [&numbers](std::size_t index) {
+    return index < numbers.size() && numbers[index] > 0 ? static_cast<int>(numbers[index]) : 1;
+  };
+  switch (move.back()) {
+    case 'H':
+    case 'f':
+      column_ = number(1) - 1;
+      break;
+    case 'G':
+      column_ = number(0) - 1;
+      break;
+    case 'C':
+      column_ = beforeEnd ? std::min(column_ + number(0), columns_ - 1) : -1;
+      break;
+    case 'D':
+      column_ = beforeEnd ? std::max(column_ - number(0), 0) : -1;
+      break;
+    default:  // up, down, to a row: the column stays
+      column_ = beforeEnd ? column_ : -1;
+      break;
+  }
 }
 
 void OutputFilter::EndRun(std::string& out) {
@@ -283,7 +321,9 @@ void OutputFilter::EndRun(std::string& out) {
     plain += run_;
   }
   std::string repeated;
-  if (runLength_ > 1 && (run_.size() == 1 || repeatWide_) && repeatAfter_) {
+  // Only within one row: some terminals repeat no further than its end.
+  const bool inOneRow = runStart_ >= 0 && runStart_ + runLength_ <= columns_;
+  if (runLength_ > 1 && inOneRow && (run_.size() == 1 || repeatWide_) && repeatAfter_) {
     if (const std::string after = repeatAfter_(runLength_); !after.empty()) {
       repeated = run_ + after;
     }
@@ -297,6 +337,11 @@ void OutputFilter::Other(std::string_view bytes, std::string& out) {
   EndRun(out);
   SendHeld(out);
   out += bytes;
+  // Erases leave the cursor where it is; anything else may move it.
+  const bool erase = IsControlSequence(bytes) && std::string_view("KXJP@").find(bytes.back()) != std::string_view::npos;
+  if (!erase) {
+    column_ = -1;
+  }
 }
 
 std::string OutputFilter::Release() {
@@ -308,6 +353,7 @@ std::string OutputFilter::Release() {
 }
 
 void OutputFilter::Forget() {
+  column_ = -1;
   held_.clear();
   partial_.clear();
   terminal_ = Rendition{};

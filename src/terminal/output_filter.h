@@ -46,6 +46,8 @@ class OutputFilter {
   [[nodiscard]] std::string Release();
   // Something else wrote to the terminal: what it has in force is no longer known.
   void Forget();
+  // The window's width, for repeats kept within a row.
+  void SetColumns(int columns) { columns_ = columns; }
 
  private:
   void Hold(std::string_view sequence);
@@ -53,6 +55,7 @@ class OutputFilter {
   void EndRun(std::string& out);
   void Character(std::string_view character, std::string& out);
   void Other(std::string_view bytes, std::string& out);
+  void Moved(std::string_view move);
   [[nodiscard]] std::size_t SequenceLength(std::string_view bytes) const;
 
   std::function<std::string(int)> repeatAfter_;
@@ -64,6 +67,9 @@ class OutputFilter {
   bool changedUnknown_ = false;  // a held change applied to graphics not known
   std::string run_;              // the character of the run being gathered
   int runLength_ = 0;
+  int runStart_ = -1;  // its first column, -1 when not known
+  int column_ = -1;    // the cursor's column (from 0), -1 when not known
+  int columns_ = 0;
   std::string partial_;  // an incomplete sequence at the end of the last bytes
 };
 

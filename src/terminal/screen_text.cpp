@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
 #include "terminal/glyph_stand_ins.h"
 
 namespace compat {
@@ -71,7 +69,7 @@ CellLook CellLookOf(const Cell& cell, ColorKind kind) {
   return look;
 }
 
-FinalScreenCodes FinalScreenCodesFor(ColorKind kind, bool utf8, const TerminalStrings& strings) {
+FinalScreenCodes FinalScreenCodesFor(ColorKind kind, const GlyphBytes& glyphs, const TerminalStrings& strings) {
   FinalScreenCodes codes;
   for (int index = 0; index < LookCount; ++index) {
     const CellLook look = CellLookOf(CellOfLook(index), kind);
@@ -91,8 +89,8 @@ FinalScreenCodes FinalScreenCodesFor(ColorKind kind, bool utf8, const TerminalSt
     }
   }
   for (int code = 0; code < 256; ++code) {
-    const auto character = static_cast<std::uint8_t>(code);
-    codes.glyphs.at(code) = utf8 ? Utf8Of(GlyphOf(character)) : std::string(1, AsciiStandIn(character));
+    const std::string& bytes = glyphs.at(code);
+    codes.glyphs.at(code) = bytes.empty() ? std::string(1, AsciiStandIn(static_cast<std::uint8_t>(code))) : bytes;
   }
   codes.normal = strings.normal;
   codes.start = strings.start;

@@ -8,6 +8,7 @@
 
 #include "console/pc_colors.h"
 #include "console/screen.h"
+#include "terminal/charset_glyphs.h"
 
 namespace compat {
 
@@ -102,8 +103,9 @@ struct TerminalStrings {
   bool wrapsAtOnce = false;
 };
 
-// The codes for a terminal of `kind`, with glyphs in UTF-8 or as ASCII stand-ins.
-FinalScreenCodes FinalScreenCodesFor(ColorKind kind, bool utf8, const TerminalStrings& strings);
+// The codes for a terminal of `kind`, with the glyphs of `glyphs` as their bytes there and the
+// rest as ASCII stand-ins.
+FinalScreenCodes FinalScreenCodesFor(ColorKind kind, const GlyphBytes& glyphs, const TerminalStrings& strings);
 
 // The 25 rows in their looks, back to the normal look at each row's end, and the cursor moved back
 // up to the screen's cursor row and column. With `start` empty, written where the terminal's

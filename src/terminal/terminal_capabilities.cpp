@@ -1,6 +1,7 @@
 #include "terminal/terminal_capabilities.h"
 
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,11 +25,17 @@ namespace {
 // A TERM that shows longer than this is cut in messages: real terminal type names are shorter.
 constexpr std::size_t LongestTypeShown = 32;
 
-// Curses would set the modes of one terminal and echo keys on the other.
+// Curses would set the modes of one terminal and echo keys on the other. /dev/tty is a device of
+// its own that stands for the controlling terminal, so device numbers alone can differ for one
+// terminal: two descriptors that are both this session's controlling terminal are the same.
 bool OnDifferentTerminals() {
   struct stat input = {};
   struct stat output = {};
-  return fstat(STDIN_FILENO, &input) == 0 && fstat(STDOUT_FILENO, &output) == 0 && input.st_rdev != output.st_rdev;
+  if (fstat(STDIN_FILENO, &input) != 0 || fstat(STDOUT_FILENO, &output) != 0 || input.st_rdev == output.st_rdev) {
+    return false;
+  }
+  const pid_t session = getsid(0);
+  return tcgetsid(STDIN_FILENO) != session || tcgetsid(STDOUT_FILENO) != session;
 }
 
 // Terminfo's delays ($<2>, $<5*/>) tell curses how long to pause; written as they stand they
@@ -79,13 +86,13 @@ void WriteTerminfo(const char* name) {
 }
 
 std::string ExitCodes(bool alternateScreen, int rows) {
-  std::string codes = TerminfoString("sgr0") + TerminfoString("op") + TerminfoString("cnorm");
+  // Written by a signal's handler as they stand, so without the delays.
+  std::string codes = TerminfoToWrite("sgr0") + TerminfoToWrite("op") + TerminfoToWrite("cnorm");
   if (alternateScreen) {
-    return codes + TerminfoString("rmcup");
+    return codes + TerminfoToWrite("rmcup");
   }
-  const std::string place = TerminfoString("cup");
-  if (!place.empty() && rows > 0) {
-    codes += tiparm(place.c_str(), rows - 1, 0);
+  if (rows > 0) {
+    codes += TerminfoWithNumbers("cup", rows - 1, 0);
   }
   return codes;
 }

@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <string_view>
 
 namespace compat {
 
-InputResult TerminalInput::Collect(bool wait) {
+InputResult TerminalInput::Collect(bool wait, std::optional<std::chrono::milliseconds> longest) {
   int timeoutMs = wait ? -1 : 0;
   if (decoder_.Holding()) {
     const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte_).count();
@@ -22,6 +23,10 @@ InputResult TerminalInput::Collect(bool wait) {
     if (wait) {
       timeoutMs = KeyDecoder::EscDelayMs - static_cast<int>(held);
     }
+  }
+  if (wait && longest.has_value()) {
+    const int limitMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(longest->count(), 0));
+    timeoutMs = timeoutMs < 0 ? limitMs : std::min(timeoutMs, limitMs);
   }
   // select rather than poll: some systems cannot poll a terminal.
   fd_set readable;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "keys/key_decoder.h"
@@ -23,8 +24,9 @@ class TerminalInput {
   TerminalInput(int wakeDescriptor, const std::string& charset)
       : wake_(wakeDescriptor), decoder_(charset), lastByte_(Clock::now()) {}
 
-  // Waits for input (or only looks, without `wait`) and feeds what arrives to the decoder.
-  InputResult Collect(bool wait);
+  // Waits for input (or only looks, without `wait`), no longer than `longest` when given, and
+  // feeds what arrives to the decoder.
+  InputResult Collect(bool wait, std::optional<std::chrono::milliseconds> longest = std::nullopt);
 
   [[nodiscard]] bool HasKey() const { return decoder_.HasKey(); }
   std::string TakeKey() { return decoder_.TakeKey(); }

@@ -101,11 +101,11 @@ bool SentAsRgb(int color) {
 
 }  // namespace
 
-void TerminalLooks::SetUp(bool utf8, Palette palette, Look mainLook) {
-  utf8_ = utf8;
+void TerminalLooks::SetUp(const GlyphBytes& glyphs, Palette palette, Look mainLook) {
   colors_ = ChooseColors(palette);
   SetUpPairs(mainLook);
   WorkOutLooks();
+  WorkOutGlyphs(glyphs);
 }
 
 ColorKind TerminalLooks::ChooseColors(Palette palette) {
@@ -208,11 +208,16 @@ void TerminalLooks::WorkOutLooks() {
     color.pair = PairOf(index, look);
     color.blank = look.blank;
   }
+}
+
+// Curses sends each character in the locale's character set: a glyph the set has goes out as
+// itself, the others as line drawing or their ASCII stand-in.
+void TerminalLooks::WorkOutGlyphs(const GlyphBytes& glyphs) {
   for (int code = 0; code < GlyphCount; ++code) {
     const auto character = static_cast<std::uint8_t>(code);
     GlyphOnTerminal& glyph = glyphLooks_.at(code);
     glyph.attributes = A_NORMAL;
-    if (utf8_) {
+    if (!glyphs.at(code).empty()) {
       glyph.character = static_cast<wchar_t>(GlyphOf(character));
     } else if (const chtype line = LineDrawingOf(LineGlyphOf(character)); line != 0) {
       glyph.character = static_cast<wchar_t>(line & A_CHARTEXT);

@@ -7,6 +7,7 @@
 
 #include "console/pc_colors.h"
 #include "console/screen.h"
+#include "terminal/charset_glyphs.h"
 #include "terminal/screen_text.h"
 
 // clang-format off
@@ -18,10 +19,9 @@ namespace compat {
 class TerminalLooks {
  public:
   // Once curses has started on the terminal: chooses the colours and sets up their pairs, with
-  // `mainLook` the cheapest to show.
-  void SetUp(bool utf8, Palette palette, Look mainLook);
+  // `mainLook` the cheapest to show. `glyphs` are those the locale's character set has.
+  void SetUp(const GlyphBytes& glyphs, Palette palette, Look mainLook);
   [[nodiscard]] ColorKind Colors() const { return colors_; }
-  [[nodiscard]] bool Utf8() const { return utf8_; }
 
   // A cell as curses draws it.
   [[nodiscard]] cchar_t CellOf(const Cell& cell) const;
@@ -45,9 +45,9 @@ class TerminalLooks {
   [[nodiscard]] int PairOf(int lookIndex, const CellLook& look) const;
   void SetUpPairs(Look mainLook);
   void WorkOutLooks();
+  void WorkOutGlyphs(const GlyphBytes& glyphs);
 
   ColorKind colors_ = ColorKind::Monochrome;
-  bool utf8_ = false;
   int homeLook_ = -1;  // the look drawn with pair 0, if any
   // Worked out once: a frame hands curses a few hundred cells.
   std::array<ColorOnTerminal, LookCount> colorLooks_{};

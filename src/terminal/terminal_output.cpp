@@ -1,11 +1,11 @@
 #include "terminal/terminal_output.h"
 
 #include <fcntl.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -30,10 +30,19 @@ constexpr std::array<std::string_view, 2> SmallWindowNotice = {
     "Please make it at least 80 columns by 25 rows.",
 };
 
+// Every byte, even on a terminal that another program made non-blocking: a write that would
+// block waits until the terminal takes more.
 void WriteAll(std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
     if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      fd_set writable;
+      FD_ZERO(&writable);
+      FD_SET(STDOUT_FILENO, &writable);
+      select(STDOUT_FILENO + 1, nullptr, &writable, nullptr, nullptr);
       continue;
     }
     if (written <= 0) {
@@ -114,10 +123,13 @@ std::string TakeWritten(std::FILE* file) {
 
 }  // namespace
 
-void TerminalOutput::SetUp(bool utf8, Palette palette, Look mainLook) {
+void TerminalOutput::SetUp(const std::string& charset, Palette palette, Look mainLook) {
   canHideCursor_ = !TerminfoString("civis").empty();
-  canClear_ = !TerminfoString("clear").empty();
-  looks_.SetUp(utf8, palette, mainLook);
+  // A terminal with one screen (linux, vt100) keeps what a clear of the whole screen removes in
+  // its history (tmux does): there only the cells that change are drawn again.
+  canClear_ = !TerminfoString("clear").empty() && !TerminfoString("smcup").empty();
+  glyphs_ = GlyphBytesIn(charset);
+  looks_.SetUp(glyphs_, palette, mainLook);
   frameFile_.reset(std::tmpfile());
   terminal_ = frameFile_ != nullptr ? fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
   if (terminal_ < 0) {
@@ -125,7 +137,7 @@ void TerminalOutput::SetUp(bool utf8, Palette palette, Look mainLook) {
   } else {
     // tmux repeats only characters of one byte.
     const bool repeatWide = std::getenv("TMUX") == nullptr;
-    filter_.emplace(TerminfoString("rep").empty() ? nullptr : RepeatAfter, utf8, repeatWide);
+    filter_.emplace(TerminfoString("rep").empty() ? nullptr : RepeatAfter, charset == "UTF-8", repeatWide);
   }
 }
 
@@ -175,15 +187,6 @@ void TerminalOutput::Refresh(const std::function<void()>& paint) {
     refresh();
     return;
   }
-  // A signal that ends the program writes what hands the screen back to standard output: it waits
-  // until standard output is the terminal again.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    sigdelset(&all, fault);
-  }
-  pthread_sigmask(SIG_BLOCK, &all, &before);
   const bool captured = dup2(fileno(frameFile_.get()), STDOUT_FILENO) >= 0;
   if (!captured) {
     // Curses writes to the terminal itself this time, from what it believes in force.
@@ -193,11 +196,9 @@ void TerminalOutput::Refresh(const std::function<void()>& paint) {
   refresh();
   if (captured) {
     dup2(terminal_, STDOUT_FILENO);
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  if (captured) {
     // O_APPEND is not set: each frame is written from the start of the emptied file.
     lseek(fileno(frameFile_.get()), 0, SEEK_SET);
+    filter_->SetColumns(COLS);
     WriteAll(filter_->Pass(TakeWritten(frameFile_.get())));
   }
 }
@@ -321,7 +322,7 @@ void TerminalOutput::LeaveFinalScreen(const Screen& finalScreen, bool alternateS
     strings.start = TerminfoWithNumbers("cup", 0, 0);
   }
   strings.wrapsAtOnce = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-  WriteAll(FinalScreenText(finalScreen, FinalScreenCodesFor(looks_.Colors(), looks_.Utf8(), strings)));
+  WriteAll(FinalScreenText(finalScreen, FinalScreenCodesFor(looks_.Colors(), glyphs_, strings)));
 }
 
 }  // namespace compat

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "console/pc_colors.h"
 #include "console/screen.h"
+#include "terminal/charset_glyphs.h"
 #include "terminal/output_filter.h"
 #include "terminal/screen_text.h"
 #include "terminal/terminal_looks.h"
@@ -18,8 +20,9 @@ namespace compat {
 
 class TerminalOutput {
  public:
-  // Sets up colour and works out every look, once curses has started on the terminal.
-  void SetUp(bool utf8, Palette palette, Look mainLook);
+  // Sets up colour and works out every look, once curses has started on the terminal whose
+  // characters are those of `charset` (the locale's, as iconv names it).
+  void SetUp(const std::string& charset, Palette palette, Look mainLook);
   [[nodiscard]] ColorKind Colors() const { return looks_.Colors(); }
 
   // Draws `shown` (or, when the window is too small, the notice instead) and shows the cursor at
@@ -42,6 +45,7 @@ class TerminalOutput {
   void Refresh(const std::function<void()>& paint);
 
   TerminalLooks looks_;
+  GlyphBytes glyphs_;  // those the terminal's character set has
   bool canHideCursor_ = false;
   bool canClear_ = false;
   bool drawnBefore_ = false;       // curses has drawn on the terminal

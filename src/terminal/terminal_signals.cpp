@@ -1,11 +1,13 @@
 #include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 namespace compat {
 
@@ -23,43 +25,82 @@ struct SignalRecord {
   volatile std::sig_atomic_t restoreLength = 0;
   termios modes{};  // the terminal's modes before the program changed them
   volatile std::sig_atomic_t haveModes = 0;
+  // The terminal's output as found at the start, kept open: standard output may point elsewhere
+  // for a moment (Unseen).
+  volatile std::sig_atomic_t output = STDOUT_FILENO;
+  // Its status flags as found, when the program changed them (O_NONBLOCK taken off), or -1.
+  volatile std::sig_atomic_t flagsFound = -1;
+  volatile std::sig_atomic_t guarded = 0;  // the handlers are installed
   // Handlers run here, so that a stack overflow can still hand the terminal back.
   alignas(16) std::array<char, std::size_t{64} * 1024> handlerStack{};
 };
 
 SignalRecord signalRecord;
 
-// The terminal's output may be stalled (a frozen link): write what it takes at once, no more.
-// The flag is on the description the shell shares, so it is put back straight away.
-void WriteWithoutBlocking(const char* data, std::size_t length) {
-  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
-  if (flags < 0) {
-    return;
-  }
-  fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+// True when another process group has the terminal (this program is a job in the background);
+// false when this one has it, or when the terminal has gone and has none.
+bool InBackground() {
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  return foreground >= 0 && foreground != getpgrp();
+}
+
+// Writes what the terminal takes at once; true when it took all of it.
+bool WriteAtOnce(int descriptor, const char* data, std::size_t length) {
   while (length > 0) {
-    const ssize_t written = write(STDOUT_FILENO, data, length);
+    const ssize_t written = write(descriptor, data, length);
     if (written > 0) {
       data += written;
       length -= static_cast<std::size_t>(written);
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else {
-      break;
+      return false;
     }
   }
-  fcntl(STDOUT_FILENO, F_SETFL, flags);
+  return true;
 }
 
-// Only async-signal-safe calls. Hands the terminal back as far as it can without blocking, then
-// ends the program by `number` with its default action, as it would have ended without us.
+// The codes that leave the program's screen, written without blocking (the terminal's output may
+// be stalled, a frozen link): a terminal that takes only part of them has its queued output
+// flushed and gets them once more; one that has gone takes nothing. The flag is on the
+// description the shell shares, so it is put back straight away.
+void WriteRestoreCodes() {
+  const int output = signalRecord.output;
+  const int flags = fcntl(output, F_GETFL);
+  if (flags < 0) {
+    return;
+  }
+  fcntl(output, F_SETFL, flags | O_NONBLOCK);
+  const auto length = static_cast<std::size_t>(signalRecord.restoreLength);
+  if (!WriteAtOnce(output, signalRecord.restore.data(), length)) {
+    tcflush(output, TCOFLUSH);
+    WriteAtOnce(output, signalRecord.restore.data(), length);
+  }
+  fcntl(output, F_SETFL, flags);
+}
+
+// Only async-signal-safe calls. Hands the terminal back as far as it can without blocking: the
+// screen, the modes and the status flags as they were found. A job in the background writes
+// nothing and sets no modes (that would stop it, or disturb the job in the foreground).
+void HandBackTerminal() {
+  if (!InBackground()) {
+    if (signalRecord.screenHeld != 0 && signalRecord.restoreLength > 0) {
+      WriteRestoreCodes();
+    }
+    if (signalRecord.haveModes != 0) {
+      tcsetattr(STDIN_FILENO, TCSANOW, &signalRecord.modes);
+    }
+  }
+  signalRecord.screenHeld = 0;
+  if (signalRecord.flagsFound >= 0) {
+    fcntl(signalRecord.output, F_SETFL, signalRecord.flagsFound);
+  }
+}
+
+// Hands the terminal back, then ends the program by `number` with its default action, as it
+// would have ended without us.
 [[noreturn]] void HandBackAndDie(int number) {
-  if (signalRecord.screenHeld != 0 && number != SIGHUP && signalRecord.restoreLength > 0) {
-    WriteWithoutBlocking(signalRecord.restore.data(), static_cast<std::size_t>(signalRecord.restoreLength));
-  }
-  if (signalRecord.haveModes != 0) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &signalRecord.modes);
-  }
+  HandBackTerminal();
   struct sigaction fallback = {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -71,6 +112,14 @@ void WriteWithoutBlocking(const char* data, std::size_t length) {
   raise(number);
   // Not reached for the signals handled here, whose default action ends the program.
   _exit(128 + number);
+}
+
+// Curses gives up on some failures with exit() ("Out of memory"), wherever it is: while the
+// handlers are installed, the terminal goes back first.
+void HandBackOnExit() {
+  if (signalRecord.guarded != 0) {
+    HandBackTerminal();
+  }
 }
 
 void OnNoticedSignal(int number) {
@@ -146,6 +195,11 @@ SignalGuard::SignalGuard() {
   }
   wakeRead_ = wake[0];
   signalRecord.wakeWrite = wake[1];
+  const int output = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  signalRecord.output = output >= 0 ? output : STDOUT_FILENO;
+  static const bool exitHooked = std::atexit(HandBackOnExit) == 0;
+  static_cast<void>(exitHooked);
+  signalRecord.guarded = 1;
 
   stack_t handlerStack{};
   handlerStack.ss_sp = signalRecord.handlerStack.data();
@@ -183,10 +237,16 @@ SignalGuard::~SignalGuard() {
     sigaction(all.at(index).number, &previous_.at(index), nullptr);
   }
   sigaltstack(&previousStack_, nullptr);
+  signalRecord.guarded = 0;
   const int wakeWrite = signalRecord.wakeWrite;
   signalRecord.wakeWrite = -1;
   close(wakeWrite);
   close(wakeRead_);
+  const int output = signalRecord.output;
+  signalRecord.output = STDOUT_FILENO;
+  if (output != STDOUT_FILENO) {
+    close(output);
+  }
 }
 
 bool TakeSuspendRequest() { return TakeFlag(signalRecord.suspend); }
@@ -215,6 +275,34 @@ void KeepRestoreCodes(std::string_view codes) {
 
 void HoldScreen(bool held) { signalRecord.screenHeld = held ? 1 : 0; }
 
+void MakeOutputBlock() {
+  const int flags = fcntl(signalRecord.output, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) != 0) {
+    signalRecord.flagsFound = flags;
+    fcntl(signalRecord.output, F_SETFL, flags & ~O_NONBLOCK);
+  }
+}
+
+void RestoreStatusFlags() {
+  const int flags = signalRecord.flagsFound;
+  signalRecord.flagsFound = -1;
+  if (flags >= 0) {
+    fcntl(signalRecord.output, F_SETFL, flags);
+  }
+}
+
+int TerminalOutputDescriptor() { return signalRecord.output; }
+
+void WithoutBackgroundStops(void (*calls)()) {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTTOU);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &stops, &before);
+  calls();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void StopUntilContinued() {
   struct sigaction stop = {};
   stop.sa_handler = SIG_DFL;
@@ -223,9 +311,27 @@ void StopUntilContinued() {
   sigaction(SIGTSTP, &stop, &ours);
   // The stop happens here, and the program goes on from here after `fg`.
   raise(SIGTSTP);
+  WaitWhileInBackground();
   sigaction(SIGTSTP, &ours, nullptr);
   // The caller redraws once for this stop; the SIGCONT of `fg` asks for nothing more.
   signalRecord.continued = 0;
+}
+
+void WaitWhileInBackground() {
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (const HandledSignal& signal : AllHandledSignals()) {
+    sigaddset(&handled, signal.number);
+  }
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &handled, &before);
+  // A signal between the look and the wait wakes the wait; a second's timeout covers a SIGCONT
+  // ignored by whoever started the program, which wakes nothing.
+  while (InBackground()) {
+    const timespec second{1, 0};
+    pselect(0, nullptr, nullptr, nullptr, &second, &before);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace compat

@@ -5,8 +5,9 @@
 // Interrupt, terminate and hang-up end the program from the handler itself, whatever the main
 // flow is doing (even blocked writing to a terminal that no longer reads): the handler hands the
 // terminal back as far as it can without blocking, then dies by the same signal. A crash does
-// the same on a stack of its own. Stop, continue and resize only raise flags for the main flow
-// and wake its wait through a pipe.
+// the same on a stack of its own, and so does exit() while the handlers are installed (curses
+// exits on some failures). A job in the background hands back nothing: it just dies. Stop,
+// continue and resize only raise flags for the main flow and wake its wait through a pipe.
 #pragma once
 
 #include <termios.h>
@@ -50,8 +51,7 @@ bool TakeSuspendRequest();
 bool TakeContinued();
 bool TakeResize();
 
-// The terminal's modes before the program changed them: put back on every way out. Kept before
-// the guard is installed.
+// The terminal's modes before the program changed them: put back on every way out.
 void KeepModesForRestore(const termios& modes);
 // The terminal codes that leave the program's screen (cursor shown, colours reset, the normal
 // screen back), written on the way out while the program holds the screen.
@@ -59,7 +59,25 @@ void KeepRestoreCodes(std::string_view codes);
 // Whether the program's screen is up (false while stopped, after hand-back, or once hung up).
 void HoldScreen(bool held);
 
-// Stops the program as Ctrl-Z would have without us, and returns after `fg`.
+// The terminal's output blocks while the program drives it, whatever another program left on the
+// description it shares (O_NONBLOCK): curses retries a write that would block at once, at full
+// speed. RestoreStatusFlags puts the flags back as they were found; the ways out by signal and by
+// exit() do too.
+void MakeOutputBlock();
+void RestoreStatusFlags();
+// The terminal's output as found at the start, for writes that must reach it even while standard
+// output points elsewhere.
+int TerminalOutputDescriptor();
+
+// Runs `calls` with writing to the terminal and setting its modes working even in the
+// background, where the terminal would otherwise stop the program (SIGTTOU).
+void WithoutBackgroundStops(void (*calls)());
+
+// Stops the program as Ctrl-Z would have without us, and returns after `fg` (after `bg`, it
+// waits in the background).
 void StopUntilContinued();
+// A job in the background waits, without processor time, until it is in the foreground again: it
+// may neither draw nor set modes before. Interrupt, terminate and hang-up still end it.
+void WaitWhileInBackground();
 
 }  // namespace compat

@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -43,8 +44,8 @@ WindowSize MeasureWindow(const WindowSize& fromEnvironment) {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
     size = winsize{};
   }
-  return {SizeOrFallback(size.ws_row, fromEnvironment.rows, "lines"),
-          SizeOrFallback(size.ws_col, fromEnvironment.columns, "cols")};
+  return {std::min(SizeOrFallback(size.ws_row, fromEnvironment.rows, "lines"), LargestWindow.rows),
+          std::min(SizeOrFallback(size.ws_col, fromEnvironment.columns, "cols"), LargestWindow.columns)};
 }
 
 }  // namespace compat

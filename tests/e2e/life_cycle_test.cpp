@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -69,7 +72,11 @@ TEST_P(WholeRun, LeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
   // The notice's rows stand right above the status line, in their colours; the status line
   // itself is in the shell's colours again.
   const int noticeRow = statusRow - ClosingNoticeRows;
-  ASSERT_GE(noticeRow, 1);
+  // Below the command that started it, not over it: the shell's lines stay as they were.
+  ASSERT_GT(noticeRow, 1);
+  std::string above = history.Text(noticeRow - 1);
+  above.erase(above.find_last_not_of(' ') + 1);
+  EXPECT_TRUE(above.ends_with("stty -a")) << "the row above the notice: " << above;
   for (int row = 1; row <= ClosingNoticeRows; ++row) {
     EXPECT_EQ(history.Text(noticeRow + row - 1), notice.Text(row)) << "notice row " << row;
     for (int column = 1; column <= 80; ++column) {
@@ -106,14 +113,14 @@ struct WayOut {
   int signal;  // sent with kill, or 0 when typed
   const char* key;
   int diesBy;
-  bool screenRestored;  // false after a hang-up: nothing may be written then
   friend std::ostream& operator<<(std::ostream& out, const WayOut& way) { return out << way.name; }
 };
 
 class EndedFromOutside : public ::testing::TestWithParam<WayOut> {};
 
 // Dying by the signal, not exiting with 128 plus its number, is what lets a shell loop or make
-// stop at the first Ctrl-C.
+// stop at the first Ctrl-C. A hang-up sent while the terminal is still there leaves the screen
+// as whole as the others.
 TEST_P(EndedFromOutside, DiesByTheSignalAndLeavesTheTerminalUsable) {
   const WayOut& way = GetParam();
   const ShellPane shell;
@@ -130,20 +137,38 @@ TEST_P(EndedFromOutside, DiesByTheSignalAndLeavesTheTerminalUsable) {
   const int statusRow = shell.WaitForEnding(EndedBySignal(way.diesBy));
   ASSERT_NE(statusRow, 0) << "did not die by signal " << way.diesBy;
   ExpectUsableModes(session.Capture(true), statusRow);
-  if (way.screenRestored) {
-    EXPECT_FALSE(session.AlternateScreen());
-    EXPECT_TRUE(session.Cursor().visible);
-  }
+  EXPECT_FALSE(session.AlternateScreen());
+  EXPECT_TRUE(session.Cursor().visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(LifeCycle, EndedFromOutside,
-                         ::testing::Values(WayOut{"CtrlC", 0, "C-c", SIGINT, true},
-                                           WayOut{"Terminate", SIGTERM, "", SIGTERM, true},
-                                           WayOut{"HangUp", SIGHUP, "", SIGHUP, false},
-                                           WayOut{"Crash", SIGSEGV, "", SIGSEGV, true},
-                                           WayOut{"CtrlBackslash", 0, "C-\\", SIGQUIT, true}),
+                         ::testing::Values(WayOut{"CtrlC", 0, "C-c", SIGINT}, WayOut{"Terminate", SIGTERM, "", SIGTERM},
+                                           WayOut{"HangUp", SIGHUP, "", SIGHUP}, WayOut{"Crash", SIGSEGV, "", SIGSEGV},
+                                           WayOut{"CtrlBackslash", 0, "C-\\", SIGQUIT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class CtrlCIn : public ::testing::TestWithParam<const char*> {};
+
+// These terminals' codes carry delays ($<2>, $<5>) for curses to wait out: on the way out by
+// a signal they must not reach the screen as text.
+TEST_P(CtrlCIn, LeavesNoTerminfoDelayOnTheScreen) {
+  const ShellPane shell;
+  const TmuxSession& session = shell.Session();
+  shell.RunReportingTheEnd(std::string("TERM=") + GetParam() + " LANG=C.UTF-8");
+  ASSERT_TRUE(Shows(session, TitleShows));
+  session.Press({"C-c"});
+  const int statusRow = shell.WaitForEnding(EndedBySignal(SIGINT));
+  ASSERT_NE(statusRow, 0) << "did not die by the interrupt";
+  const PaneCapture history = session.Capture(true);
+  for (int row = 1; row <= history.RowCount(); ++row) {
+    EXPECT_EQ(history.Text(row).find("$<"), std::string::npos) << "row " << row << ": " << history.Text(row);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LifeCycle, CtrlCIn, ::testing::Values("vt100", "vt102"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Twice: the program's own Ctrl-Z is back in place after the first `fg`.
 TEST(LifeCycle, CtrlZSuspendsWithTheTerminalRestoredAndFgBringsBackTheSameScreenAndWait) {
   const ShellPane shell;
   const TmuxSession& session = shell.Session();
@@ -153,18 +178,93 @@ TEST(LifeCycle, CtrlZSuspendsWithTheTerminalRestoredAndFgBringsBackTheSameScreen
   ASSERT_TRUE(Shows(session, InstructionsShows));
   const PaneCapture before = session.Capture();
 
-  session.Press({"C-z"});
-  ASSERT_TRUE(Shows(session, "Stopped"));
-  EXPECT_FALSE(session.AlternateScreen());
-  EXPECT_TRUE(session.Cursor().visible);
+  for (int stop = 1; stop <= 2; ++stop) {
+    session.Press({"C-z"});
+    ASSERT_TRUE(session.WaitUntil([stop](const PaneCapture& pane) {
+      int stopped = 0;
+      for (int row = 1; row <= pane.RowCount(); ++row) {
+        stopped += pane.Text(row).find("Stopped") != std::string::npos ? 1 : 0;
+      }
+      return stopped == stop;
+    })) << "stop "
+        << stop;
+    EXPECT_FALSE(session.AlternateScreen()) << "stop " << stop;
+    EXPECT_TRUE(session.Cursor().visible) << "stop " << stop;
 
-  session.Type("fg");
-  session.Press({"Enter"});
-  ASSERT_TRUE(session.WaitUntil([&before](const PaneCapture& pane) { return pane.rows == before.rows; }))
-      << "the screen did not come back cell for cell";
+    session.Type("fg");
+    session.Press({"Enter"});
+    ASSERT_TRUE(session.WaitUntil([&before](const PaneCapture& pane) { return pane.rows == before.rows; }))
+        << "the screen did not come back cell for cell after stop " << stop;
+  }
   session.Type(" ");
   EXPECT_TRUE(Shows(session, StepsToReport.at(2).shows)) << "the wait did not go on";
 }
+
+// A job in the background: after Ctrl-Z and `bg`, or started with `&`.
+struct BackgroundJob {
+  const char* name;
+  int signal;  // sent to the job with the shell's kill
+  bool startedInBackground;
+  friend std::ostream& operator<<(std::ostream& out, const BackgroundJob& job) { return out << job.name; }
+};
+
+class InTheBackground : public ::testing::TestWithParam<BackgroundJob> {};
+
+// In the background the program waits: it writes nothing to the terminal and sets none of its
+// modes, and a signal to the job ends it by that signal.
+TEST_P(InTheBackground, WritesNothingAndDiesByTheSignal) {
+  const BackgroundJob& job = GetParam();
+  const ShellPane shell;
+  const TmuxSession& session = shell.Session();
+  const std::string record = "/tmp/compat-e2e-" + std::to_string(getpid()) + "-" + job.name + ".out";
+  std::remove(record.c_str());
+  const std::string command = "TERM=xterm-256color LANG=C.UTF-8 " + ReportEndBinary + " ./compat";
+  if (job.startedInBackground) {
+    session.RecordOutput(record);
+    session.Type(command + " &");
+    session.Press({"Enter"});
+  } else {
+    session.Type(command);
+    session.Press({"Enter"});
+    ASSERT_TRUE(Shows(session, TitleShows));
+    session.Press({"C-z"});
+    ASSERT_TRUE(Shows(session, "Stopped"));
+    session.RecordOutput(record);
+    session.Type("bg");
+    session.Press({"Enter"});
+    // The shell's line for the job now running in the background ends in "&".
+    ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) {
+      for (int row = 1; row <= pane.RowCount(); ++row) {
+        std::string text = pane.Text(row);
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (text.ends_with(" &")) {
+          return true;
+        }
+      }
+      return false;
+    }));
+  }
+  std::this_thread::sleep_for(500ms);
+  session.Type(std::string("kill -") + sigabbrev_np(job.signal) + " %1; wait; stty -a");
+  session.Press({"Enter"});
+  const int endRow = shell.WaitForEnding(EndedBySignal(job.signal));
+  ASSERT_NE(endRow, 0) << "did not die by the signal";
+  ExpectUsableModes(session.Capture(true), endRow);
+  std::ifstream file(record, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::remove(record.c_str());
+  EXPECT_NE(written.find("kill -"), std::string::npos) << "nothing was recorded";
+  EXPECT_EQ(written.find("\x1b[?1049"), std::string::npos) << "the program's screen codes were written";
+  EXPECT_EQ(written.find("\x1b[?25"), std::string::npos) << "the cursor's codes were written";
+  EXPECT_FALSE(session.AlternateScreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(LifeCycle, InTheBackground,
+                         ::testing::Values(BackgroundJob{"Terminate", SIGTERM, false},
+                                           BackgroundJob{"Interrupt", SIGINT, false},
+                                           BackgroundJob{"HangUp", SIGHUP, false},
+                                           BackgroundJob{"StartedThere", SIGTERM, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LifeCycle, AWindowBelow80x25ShowsANoticeAndDropsKeysUntilItIsLargeEnough) {
   TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
@@ -198,10 +298,13 @@ TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
   EXPECT_EQ(row, 12);
   EXPECT_EQ(pane.ColumnOf(row, TitleShows), 28) << pane.Text(row);
   EXPECT_EQ(pane.At(row, 28).background, 248);
-  // Blank cells may be left out of a capture; those reported beside and below must be black.
-  for (const auto& [blankRow, blankColumn] : {std::pair{12, 90}, std::pair{28, 10}}) {
-    const PaneCell& cell = pane.At(blankRow, blankColumn);
-    EXPECT_TRUE(cell.background == 16 || cell.background == -1) << blankRow << "," << blankColumn;
+  // Every cell beside and below the screen is black, not the terminal's background.
+  const PaneCapture written = session.CaptureWrittenBlanks();
+  ASSERT_EQ(written.RowCount(), 30);
+  for (int blankRow = 1; blankRow <= 30; ++blankRow) {
+    for (int blankColumn = blankRow > 25 ? 1 : 81; blankColumn <= 100; ++blankColumn) {
+      ASSERT_EQ(written.At(blankRow, blankColumn).background, 16) << blankRow << "," << blankColumn;
+    }
   }
 }
 
@@ -261,8 +364,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"TermUnset", "env -u TERM ./compat", "TERM is not set"},
                       Refusal{"TermDumb", "TERM=dumb ./compat", "cannot place the cursor"},
                       Refusal{"TermUnknown", "TERM=no-such-terminal ./compat", "not known to terminfo"},
-                      Refusal{"TermWithEscapes", "TERM=$'xterm\\e[31m\\a' ./compat",
-                              "the terminal type xterm\\e[31m\\a (TERM) is not known to terminfo"},
+                      Refusal{"TermWithEscapes", "TERM=$'xterm\\e[31m\\a\\x7f' ./compat",
+                              "the terminal type xterm\\e[31m\\a\\x7F (TERM) is not known to terminfo"},
                       Refusal{"TermVeryLong", "TERM=$(printf %05000d 7) ./compat",
                               "the terminal type " + std::string(32, '0') + "... (TERM) is not known"},
                       Refusal{"InputRedirected", "TERM=xterm ./compat </dev/null", "standard input is not"},
@@ -319,6 +422,26 @@ TEST(LifeCycle, RefusesStandardInputAndOutputOnDifferentTerminals) {
     EXPECT_TRUE(HasWord(modes, "ixon")) << "flow control left off: " << modes;
   }
 }
+
+class ThroughDevTty : public ::testing::TestWithParam<const char*> {};
+
+// /dev/tty is the same terminal under a device number of its own: the program takes it.
+TEST_P(ThroughDevTty, StandardInputOrOutputIsTakenForTheSameTerminal) {
+  const ShellPane shell;
+  shell.RunReportingTheEnd("TERM=xterm-256color LANG=C.UTF-8", std::string("./compat ") + GetParam() + "/dev/tty");
+  const TmuxSession& session = shell.Session();
+  ASSERT_TRUE(Shows(session, TitleShows)) << "refused";
+  session.Type(" ");
+  EXPECT_TRUE(Shows(session, InstructionsShows));
+  session.Press({"C-c"});
+  const int endRow = shell.WaitForEnding(EndedBySignal(SIGINT));
+  ASSERT_NE(endRow, 0);
+  ExpectUsableModes(session.Capture(true), endRow);
+  EXPECT_FALSE(session.AlternateScreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(LifeCycle, ThroughDevTty, ::testing::Values("<", ">"),
+                         [](const auto& info) { return std::string(*info.param == '<' ? "Input" : "Output"); });
 
 // A line or a window that tells its size as 0 by 0: LINES and COLUMNS say it, else terminfo.
 struct UnknownSize {

@@ -1,6 +1,7 @@
 // Runs a command and prints how it ended: "ended with status N" or "ended by signal N", which a
 // shell's $? cannot tell apart. The end-to-end tests start the program under it in a shell.
-// It sits out the signals typed at the terminal, which its child gets with their default actions.
+// It sits out the signals typed at the terminal, which its child gets with their default actions,
+// and stops when its child stops.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,16 @@ namespace {
 
 void Ignore(int /*number*/) {}
 
+void StopLikeTheChild() {
+  struct sigaction stop = {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ignoring = {};
+  sigaction(SIGTSTP, &stop, &ignoring);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ignoring, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -24,7 +35,7 @@ int main(int argc, char** argv) {
   struct sigaction action = {};
   action.sa_handler = Ignore;
   sigemptyset(&action.sa_mask);
-  for (const int number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+  for (const int number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
     sigaction(number, &action, nullptr);
   }
   const pid_t child = fork();
@@ -38,11 +49,20 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
+  for (;;) {
+    if (waitpid(child, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
       std::perror("compat_report_end: waitpid");
       return 2;
     }
+    if (!WIFSTOPPED(status)) {
+      break;
+    }
+    // The job counts as stopped for the shell only once its program has stopped (after it has
+    // handed the terminal back), not as soon as Ctrl-Z is typed.
+    StopLikeTheChild();
   }
   if (WIFSIGNALED(status)) {
     std::printf("ended by signal %d\n", WTERMSIG(status));

@@ -2,11 +2,9 @@
 // cursor shown or screen left before it, and the last frame left on terminals with one screen in
 // its colours and in the terminal's own codes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,17 +16,6 @@
 
 namespace compat::e2e {
 namespace {
-
-std::string TemporaryPath(const std::string& name) {
-  return "/tmp/compat-e2e-" + std::to_string(getpid()) + "-" + name;
-}
-
-std::string FileText(const std::string& path) {
-  const std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // The bytes of each write to the terminal in an strace log of write, openat, dup, dup2 and dup3
 // made with -xx (every byte as \xNN): writes to standard output while it was put elsewhere leave

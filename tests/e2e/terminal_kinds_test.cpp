@@ -1,11 +1,15 @@
 // The first screens in each kind of terminal people use: the PC's own colours where the terminal
 // takes colours by value or has the 256-colour table, its own 16 where it has no more (or the user
 // asks for them), bright through bold where it has 8, attributes where it has none or the user
-// wants none, line drawing and ASCII where the locale is not UTF-8. Never blank, never a
-// character the program did not mean.
+// wants none, line drawing and ASCII where the locale is not UTF-8, blinking by the terminal
+// where it can and by the program where it cannot. Never blank, never a character the program
+// did not mean.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <set>
+#include <thread>
 
 #include "compat_runs.h"
 #include "tmux_session.h"
@@ -163,6 +167,77 @@ TEST_P(InTerminalKind, TheFirstScreensAreReadableInWhatTheTerminalCanDo) {
   EXPECT_EQ(frame.character, kind.utf8 ? "\u2550" : "\u2500");
   EXPECT_EQ(frame.lineDrawing, !kind.utf8);
 }
+
+struct BlinkKind {
+  const char* name;
+  const char* term;
+  bool programBlinks;  // terminfo has no blink
+  friend std::ostream& operator<<(std::ostream& out, const BlinkKind& kind) { return out << kind.term; }
+};
+
+class BlinkIn : public ::testing::TestWithParam<BlinkKind> {};
+
+constexpr std::string_view Warning = "Warning! For Mature Adults Only!";
+
+// Where terminfo has no blink, the program blinks the title's warning itself: the warning and a
+// blank row take turns twice a second, nothing else on the screen changes, only those cells are
+// written again, and the waits between use no processor time. Where terminfo has blink, the
+// program writes nothing more and leaves the blinking to the terminal.
+TEST_P(BlinkIn, TheWarningBlinksByTheTerminalOrElseByTheProgram) {
+  const BlinkKind& kind = GetParam();
+  const std::string record = TemporaryPath(std::string("blink-") + kind.name + ".out");
+  TmuxSession session(CompatCommand(std::string("TERM=") + kind.term + " LANG=C.UTF-8"));
+  ASSERT_TRUE(session.WaitForText(Warning));
+  PaneCapture first = session.Capture();
+  for (int tries = 0; tries < 50 && !first.Contains(Warning); ++tries) {
+    first = session.Capture();
+  }
+  const int row = first.RowContaining(Warning);
+  ASSERT_NE(row, 0);
+  const int pid = CompatPid(session);
+  session.RecordOutput(record);
+  std::this_thread::sleep_for(100ms);
+  const std::size_t bytesBefore = FileText(record).size();
+  const long long processorBefore = ProcessorNanoseconds(pid);
+  const auto start = std::chrono::steady_clock::now();
+  int turns = 0;
+  bool shows = true;
+  while (std::chrono::steady_clock::now() - start < 2s) {
+    const PaneCapture pane = session.Capture();
+    for (int other = 1; other <= 25; ++other) {
+      if (other != row) {
+        ASSERT_EQ(pane.Text(other), first.Text(other)) << "row " << other;
+      }
+    }
+    const bool showsNow = pane.Text(row) == first.Text(row);
+    ASSERT_TRUE(showsNow || pane.Text(row) == std::string(80, ' ')) << pane.Text(row);
+    turns += showsNow != shows ? 1 : 0;
+    shows = showsNow;
+    std::this_thread::sleep_for(20ms);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double processorShare = static_cast<double>(ProcessorNanoseconds(pid) - processorBefore) / (seconds * 1e9);
+  const std::size_t bytes = FileText(record).size() - bytesBefore;
+  std::remove(record.c_str());
+  if (kind.programBlinks) {
+    // Turns missed between two looks at the pane make fewer, never more.
+    EXPECT_GE(turns, 2);
+    EXPECT_LE(turns, 10);
+    // A turn is the warning's 32 cells with a move and colours (about 100 bytes), not a screen
+    // of some 4000.
+    const double mostTurns = seconds * 4 + 2;
+    EXPECT_LT(static_cast<double>(bytes), mostTurns * 300) << turns << " turns seen";
+  } else {
+    EXPECT_EQ(turns, 0);
+    EXPECT_EQ(bytes, 0U);
+  }
+  EXPECT_LT(processorShare, 0.01) << "of a core while the warning blinks";
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalKinds, BlinkIn,
+                         ::testing::Values(BlinkKind{"Kitty", "kitty", true},
+                                           BlinkKind{"Xterm256", "xterm-256color", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     TerminalKinds, InTerminalKind,

@@ -389,6 +389,24 @@ std::optional<int> ChildProcess(int parent, std::string_view name) {
   return child;
 }
 
+long long ProcessorNanoseconds(int pid) {
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+  long long nanoseconds = 0;
+  schedstat >> nanoseconds;
+  return nanoseconds;
+}
+
+std::string TemporaryPath(const std::string& name) {
+  return "/tmp/compat-e2e-" + std::to_string(getpid()) + "-" + name;
+}
+
+std::string FileText(const std::string& path) {
+  const std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
 long ProcessorTicks(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;

@@ -1,8 +1,9 @@
-// What typing does in a real terminal: bytes decoded by the locale's character set, strings a
-// paste may carry skipped whole, Ctrl and Alt with a letter as keys of their own.
+// What typing does in a real terminal: bytes decoded by the locale's character set and shown in
+// it, strings a paste may carry skipped whole, Ctrl and Alt with a letter as keys of their own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -60,32 +61,46 @@ std::string NameRow(std::string_view name) {
 struct TypedName {
   const char* name;
   Locale locale;
-  std::string bytes;   // typed at the prompt, Enter included
-  std::string stored;  // as the interview's first screen shows it
+  std::string bytes;  // typed at the prompt, Enter included
+  std::string shown;  // the interview's header, as the terminal is sent it in the locale's character set
   friend std::ostream& operator<<(std::ostream& out, const TypedName& typed) { return out << typed.name; }
 };
 
 class NameTyped : public ::testing::TestWithParam<TypedName> {};
 
-// Code page 437 130 (e acute) shows as its stand-in e where the locale has no UTF-8.
-TEST_P(NameTyped, EntersTheNameInTheLocalesCharacterSet) {
+// The name comes back out in the character set it was typed in: tmux shows only UTF-8, so the
+// bytes sent to the pane are what is checked.
+TEST_P(NameTyped, EntersAndShowsTheNameInTheLocalesCharacterSet) {
   const TypedName& typed = GetParam();
+  const std::string record = TemporaryPath(std::string("name-") + typed.name + ".out");
   const TmuxSession session(CommandIn(typed.locale));
   ToNamePrompt(session);
+  session.RecordOutput(record);
   session.SendBytes(typed.bytes);
   ASSERT_TRUE(session.WaitForText("of MALE")) << "the name was refused";
   session.Type("john doe\r");
-  EXPECT_TRUE(session.WaitForText("INTERVIEW FOR " + typed.stored)) << session.Capture().Text(12);
+  ASSERT_TRUE(session.WaitForText("INTERVIEW FOR "));
+  std::string output;
+  for (int tries = 0; tries < 100 && output.find(typed.shown) == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(20ms);
+    output = FileText(record);
+  }
+  std::remove(record.c_str());
+  const std::size_t header = output.find("INTERVIEW FOR ");
+  EXPECT_NE(output.find(typed.shown), std::string::npos)
+      << (header == std::string::npos ? "no header" : output.substr(header, 30));
 }
 
-INSTANTIATE_TEST_SUITE_P(TypedKeys, NameTyped,
-                         ::testing::Values(TypedName{"Utf8", Locale::Utf8, "Jos\xc3\xa9 Doe\r", "JOS\xc3\xa9 DOE"},
-                                           TypedName{"Latin1", Locale::Latin1, "Jos\xe9 Doe\r", "JOSe DOE"},
-                                           TypedName{"Latin1TwoAccents", Locale::Latin1,
-                                                     "Ren\xe9"
-                                                     "e Dupr\xe9\r",
-                                                     "RENeE DUPRe"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    TypedKeys, NameTyped,
+    ::testing::Values(TypedName{"Utf8", Locale::Utf8, "Jos\xc3\xa9 Doe\r", "INTERVIEW FOR JOS\xc3\xa9 DOE"},
+                      TypedName{"Latin1", Locale::Latin1, "Jos\xe9 Doe\r", "INTERVIEW FOR JOS\xe9 DOE"},
+                      TypedName{"Latin1TwoAccents", Locale::Latin1,
+                                "Ren\xe9"
+                                "e Dupr\xe9\r",
+                                "INTERVIEW FOR REN\xe9"
+                                "E DUPR\xe9"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PastedString {
   const char* name;

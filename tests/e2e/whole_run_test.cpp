@@ -39,7 +39,7 @@ TEST_F(TwoRuns, NamesInterviewsReportAgainAndQuit) {
   ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return !pane.Contains("jane"); }));
   PaneCapture pane = session.Capture();
   EXPECT_EQ(pane.Text(6), testing::RowOf(1, "Interview for:"));
-  EXPECT_EQ(pane.Text(11), testing::RowOf(1, ""));
+  EXPECT_EQ(pane.Text(11), testing::RowFullOf(' '));
   EXPECT_FALSE(pane.Contains("Redo from start"));
   EXPECT_EQ(session.Cursor().row, 11);
   EXPECT_EQ(session.Cursor().column, 5);

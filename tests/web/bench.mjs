@@ -13,6 +13,14 @@ const loads = quick ? 5 : 20;
 const runs = quick ? 2 : 8;  // about 60 keys a run
 const idleMs = quick ? 2000 : 5000;
 
+// The goals, each with the reason for it.
+// The one file comes in about a second over a slow mobile link (2.4 Mbit/s).
+const PageSizeGoalKB = 300;
+// The title shows before a person feels a wait.
+const FirstPaintGoalMs = 300;
+// An answer shows within a frame of a 60 Hz display (16.7 ms) with room to spare.
+const KeyLatencyP99GoalMs = 4;
+
 const rows = [];
 function report(measure, figure, goal = '(figure)', met = true, timing = false) {
   rows.push({ measure, figure, goal, met, binding: !(quick && timing) });
@@ -27,7 +35,7 @@ const browser = await launch();
 try {
   const size = statSync(pagePath).size;
   report('compat.html', `${(size / 1024).toFixed(1)} KB (${(gzipSync(readFileSync(pagePath)).length / 1024).toFixed(1)} KB gzipped)`,
-    '<= 300 KB', size <= 300 * 1024);
+    `<= ${PageSizeGoalKB} KB`, size <= PageSizeGoalKB * 1024);
 
   // Each load in a new page; the first frame is the browser's first contentful paint, which is
   // the title's text, and the program's first grid update is the page's own mark.
@@ -46,8 +54,8 @@ try {
     await page.close();
   }
   report(`load to first grid update, median of ${loads}`, ms(quantile(updated, 0.5)));
-  report(`load to first frame painted, median of ${loads}`, ms(quantile(painted, 0.5)), '<= 300 ms',
-    quantile(painted, 0.5) <= 300, true);
+  report(`load to first frame painted, median of ${loads}`, ms(quantile(painted, 0.5)), `<= ${FirstPaintGoalMs} ms`,
+    quantile(painted, 0.5) <= FirstPaintGoalMs, true);
   report('load to first frame painted, slowest', ms(Math.max(...painted)));
 
   // Key to updated screen: from the keydown reaching the page (a capturing listener on the window,
@@ -77,7 +85,8 @@ try {
   }
   const [latencies, laidOut] = await page.evaluate(() => [window.latencies, window.laidOut]);
   report(`key to updated screen p50 (${latencies.length} keys)`, ms(quantile(latencies, 0.5)));
-  report('key to updated screen p99', ms(quantile(latencies, 0.99)), '<= 4 ms', quantile(latencies, 0.99) <= 4, true);
+  report('key to updated screen p99', ms(quantile(latencies, 0.99)), `<= ${KeyLatencyP99GoalMs} ms`,
+    quantile(latencies, 0.99) <= KeyLatencyP99GoalMs, true);
   report('key to updated screen, slowest', ms(Math.max(...latencies)));
   report('key to updated and laid-out screen p50 / p99',
     `${ms(quantile(laidOut, 0.5))} / ${ms(quantile(laidOut, 0.99))}`);

@@ -1,0 +1,61 @@
+#include "terminal/charset_glyphs.h"
+
+#include <iconv.h>
+
+#include "console/cp437.h"
+
+namespace compat {
+
+namespace {
+
+constexpr std::size_t LongestCharacter = 16;
+
+bool IsControlByte(const std::string& bytes) {
+  if (bytes.size() != 1) {
+    return false;
+  }
+  const auto byte = static_cast<unsigned char>(bytes.front());
+  return byte < 0x20 || byte == DeleteCode;
+}
+
+// The character's bytes in the conversion's set, or "" when the set has no such character.
+std::string Converted(iconv_t conversion, char32_t character) {
+  std::array<char, 4> input = {static_cast<char>(character & 0xFF), static_cast<char>((character >> 8) & 0xFF),
+                               static_cast<char>((character >> 16) & 0xFF), static_cast<char>(character >> 24)};
+  std::array<char, LongestCharacter> output{};
+  char* inputAt = input.data();
+  std::size_t inputLeft = input.size();
+  char* outputAt = output.data();
+  std::size_t outputLeft = output.size();
+  // Back to the initial shift state first, so that no character depends on the one before.
+  iconv(conversion, nullptr, nullptr, nullptr, nullptr);
+  // Anything but an exact conversion of the whole character (a replacement counts) is a lack.
+  if (iconv(conversion, &inputAt, &inputLeft, &outputAt, &outputLeft) != 0 || inputLeft != 0) {
+    return "";
+  }
+  // A set with shift states ends in the initial one.
+  if (iconv(conversion, nullptr, nullptr, &outputAt, &outputLeft) == static_cast<std::size_t>(-1)) {
+    return "";
+  }
+  return {output.data(), output.size() - outputLeft};
+}
+
+}  // namespace
+
+GlyphBytes GlyphBytesIn(const std::string& charset) {
+  GlyphBytes glyphs;
+  iconv_t conversion = iconv_open(charset.c_str(), "UTF-32LE");
+  if (conversion == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    return glyphs;
+  }
+  for (std::size_t code = 0; code < glyphs.size(); ++code) {
+    std::string bytes = Converted(conversion, GlyphOf(static_cast<std::uint8_t>(code)));
+    if (!IsControlByte(bytes)) {
+      glyphs.at(code) = std::move(bytes);
+    }
+  }
+  iconv_close(conversion);
+  return glyphs;
+}
+
+}  // namespace compat

@@ -1,0 +1,19 @@
+// Which code page 437 glyphs a character set has, and the bytes of each in it: a terminal in a
+// locale that is not UTF-8 is sent the glyphs its character set has as those characters, and
+// stand-ins (glyph_stand_ins.h) for the rest. Pure but for iconv.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace compat {
+
+// By code page 437 code: the glyph's bytes in the character set, "" where the set lacks it.
+using GlyphBytes = std::array<std::string, 256>;
+
+// For `charset` as iconv names it ("UTF-8", "ISO-8859-1"); one iconv does not know has no glyph.
+// A glyph that would be a control byte there (the control codes' glyphs in a PC character set)
+// counts as lacking: written, it would drive the terminal instead of showing.
+GlyphBytes GlyphBytesIn(const std::string& charset);
+
+}  // namespace compat
