@@ -1,21 +1,26 @@
 // Measures the built program from outside, through a real pseudo-terminal: processor time while
-// waiting, key-to-frame latency, bytes written, start-up time and memory. Prints one table.
+// waiting, key-to-frame latency, bytes written against each frame's floor, start-up time beside
+// two programs of the same kind and beside cat of the same bytes, and memory. Prints one table.
 //
 //   compat_bench COMPAT ECHO_PEER BUSY_POLL [--quick]
 //
-// --quick is the short form for CI: a few waits of one second and the ignored-key check; it exits 1
-// when an ignored key writes bytes or a wait uses processor time.
+// --quick is the short form for CI: a few waits of one second, the ignored-key check and the floors'
+// replay; it exits 1 when an ignored key writes bytes, a wait uses processor time, or a floor does
+// not replay into its frame.
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "frame_floors.h"
 #include "pty_process.h"
 #include "screen_changes.h"
 
@@ -77,6 +82,13 @@ constexpr double EchoRatioGoal = 2;
 constexpr double StartupGoalMs = 20;
 // The screen and the curses library with room to spare; a text screen needs little.
 constexpr long PeakMemoryGoalKilobytes = 6L * 1024;
+// A whole screen, which a person on a slow line waits for (the title takes a third of a second at
+// 9600 baud), in at most half as many bytes again as the fewest that draw it.
+constexpr double FullFrameFloorGoal = 1.5;
+// A whole run within a seventh of its floor, and a question change, the frame sent most often,
+// within a tenth of its.
+constexpr double WholeRunFloorGoal = 1.15;
+constexpr double QuestionChangeFloorGoal = 1.10;
 
 // Figures of a run that ended early are NaN, which meets no goal and prints as "nan".
 constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
@@ -127,6 +139,7 @@ struct RunFigures {
   std::vector<std::pair<std::string, double>> idleShares;
   long long totalBytes = 0;
   std::vector<long long> questionChangeBytes;
+  std::vector<StepOutput> steps;  // what each step wrote
   std::vector<long long> ignoredKeyBytes;
   std::vector<double> answerLatenciesMs;
   long peakKilobytes = 0;
@@ -147,8 +160,10 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
       break;
     }
     Clock::time_point lastByte;
-    const std::string output = process.ReadUntilIdle(StepTimeoutMs, lastByte);
+    // Every step of the run changes the screen.
+    const std::string output = process.ReadUntilIdle(StepTimeoutMs, lastByte, true);
     figures.totalBytes += static_cast<long long>(output.size());
+    figures.steps.push_back({step.wait, output});
     if (step.answer) {
       figures.answerLatenciesMs.push_back(Milliseconds(lastByte - written));
       if (step.wait == "question") {
@@ -158,10 +173,14 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
     if (step.wait == "question" && figures.ignoredKeyBytes.empty()) {
       for (const char* ignored : {"x", "9", "\r", "\x1b[A", "\x1bOP"}) {
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        figures.totalBytes += static_cast<long long>(process.ReadUntilIdle(StepTimeoutMs).size());
+        const std::string late = process.ReadUntilIdle(StepTimeoutMs);
+        figures.totalBytes += static_cast<long long>(late.size());
+        figures.steps.back().bytes += late;
         process.Write(ignored);
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        figures.ignoredKeyBytes.push_back(static_cast<long long>(process.ReadUntilIdle(StepTimeoutMs).size()));
+        const std::string answer = process.ReadUntilIdle(StepTimeoutMs);
+        figures.ignoredKeyBytes.push_back(static_cast<long long>(answer.size()));
+        figures.steps.back().bytes += answer;
       }
     }
     if (step.wait == "report") {
@@ -231,16 +250,103 @@ double BusyPollShare(const Options& options, int seconds) {
   return IdleShare(process, seconds);
 }
 
-double MedianStartupMs(const Options& options, int runs) {
-  std::vector<double> times;
-  for (int run = 0; run < runs; ++run) {
-    const auto start = Clock::now();
-    PtyProcess process({options.compat}, Environment());
-    Clock::time_point lastByte;
-    process.ReadUntilIdle(StepTimeoutMs, lastByte);
-    times.push_back(Milliseconds(lastByte - start));
+// The programs compat is measured beside: each shows a menu of five answers, as a question does.
+std::vector<std::string> PeerCommand(const std::string& program) {
+  return {program,
+          "--menu",
+          "To what degree would you say that sex is important in your life?",
+          "20",
+          "76",
+          "5",
+          "1",
+          "I can't think of anything else.",
+          "2",
+          "Very important",
+          "3",
+          "Sort of important",
+          "4",
+          "Of low importance",
+          "5",
+          "It is unimportant"};
+}
+constexpr std::array<std::string_view, 2> PeerNames = {"dialog", "whiptail"};
+
+// Time from starting the program to the last byte of its first frame, with it then waiting (or,
+// for cat, gone).
+double StartupMs(const std::vector<std::string>& argv, std::string* firstFrame = nullptr) {
+  const auto start = Clock::now();
+  PtyProcess process(argv, Environment());
+  Clock::time_point lastByte;
+  const std::string bytes = process.ReadUntilIdle(StepTimeoutMs, lastByte, true);
+  if (firstFrame != nullptr) {
+    *firstFrame = bytes;
   }
-  return Percentile(times, 0.5);
+  return Milliseconds(lastByte - start);
+}
+
+struct StartupFigures {
+  std::vector<std::pair<std::string, double>> medians;  // compat, the peers, cat of compat's bytes
+  std::vector<std::pair<std::string, long long>> systemCalls;
+};
+
+// System calls a program makes up to its first frame and the wait after it, counted by strace.
+long long SystemCallsToFirstFrame(const std::vector<std::string>& argv) {
+  const std::string trace = "/tmp/compat-bench-" + std::to_string(getpid()) + ".calls";
+  std::vector<std::string> traced = {"/usr/bin/strace", "-f", "-qq", "-e", "signal=none", "-o", trace};
+  traced.insert(traced.end(), argv.begin(), argv.end());
+  {
+    PtyProcess process(traced, Environment());
+    // strace, not the program, is the process watched: it never looks idle, so wait long enough.
+    process.ReadUntilIdle(1500);
+  }
+  std::ifstream file(trace);
+  long long calls = 0;
+  for (std::string line; std::getline(file, line);) {
+    calls += line.rfind("+++", 0) == 0 ? 0 : 1;
+  }
+  std::remove(trace.c_str());
+  return calls;
+}
+
+// Rounds of compat, each peer and cat of compat's first frame in turn, so that the machine's
+// load falls on all of them alike; the median of each.
+StartupFigures MeasureStartups(const Options& options, int rounds) {
+  const std::string frameFile = "/tmp/compat-bench-" + std::to_string(getpid()) + ".frame";
+  std::string firstFrame;
+  StartupMs({options.compat}, &firstFrame);
+  std::ofstream(frameFile, std::ios::binary) << firstFrame;
+  std::vector<std::pair<std::string, std::vector<std::string>>> programs = {{"compat", {options.compat}}};
+  for (const std::string_view name : PeerNames) {
+    const std::string peer(name);
+    if (access(("/usr/bin/" + peer).c_str(), X_OK) == 0) {
+      programs.emplace_back(peer, PeerCommand("/usr/bin/" + peer));
+    }
+  }
+  programs.emplace_back("cat of compat's first frame", std::vector<std::string>{"/bin/cat", frameFile});
+  std::vector<std::vector<double>> times(programs.size());
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t index = 0; index < programs.size(); ++index) {
+      times[index].push_back(StartupMs(programs[index].second));
+    }
+  }
+  StartupFigures figures;
+  for (std::size_t index = 0; index < programs.size(); ++index) {
+    figures.medians.emplace_back(programs[index].first, Percentile(times[index], 0.5));
+    figures.systemCalls.emplace_back(programs[index].first, SystemCallsToFirstFrame(programs[index].second));
+  }
+  std::remove(frameFile.c_str());
+  return figures;
+}
+
+// A peer's first frame and one move down its menu, against their floors.
+FloorFigures PeerFloors(const std::string& peer) {
+  PtyProcess process(PeerCommand("/usr/bin/" + peer), Environment());
+  std::vector<StepOutput> steps;
+  Clock::time_point lastByte;
+  steps.push_back({"menu", process.ReadUntilIdle(StepTimeoutMs, lastByte, true)});
+  process.Write("\x1bOB");  // Down, as the keypad mode they set sends it
+  steps.push_back({"menu", process.ReadUntilIdle(StepTimeoutMs, lastByte, true)});
+  return MeasureFloors(steps);
 }
 
 // Frames drawn for 25 digits typed ahead in one write, seen by strace: a frame is a run of writes
@@ -288,6 +394,93 @@ double MeanQuestionChangeBytes(const RunFigures& figures) {
   return Ratio(static_cast<double>(bytes), static_cast<double>(figures.questionChangeBytes.size()));
 }
 
+std::vector<std::string> StepKeys() {
+  std::vector<std::string> keys;
+  for (const Step& step : WholeRun(0)) {
+    if (!step.wait.empty()) {
+      keys.push_back(step.keys);
+    }
+  }
+  return keys;
+}
+
+std::string BytesAgainstFloor(long long bytes, long long floor) {
+  return std::to_string(bytes) + " / " + std::to_string(floor) + " = " +
+         Format("%.2fx", Ratio(static_cast<double>(bytes), static_cast<double>(floor)));
+}
+
+// At 9600 baud a byte takes ten bit times on the line.
+double MillisecondsAt9600(long long bytes) { return static_cast<double>(bytes) * 10 * 1000 / 9600; }
+
+void AddFloorRows(std::vector<Row>& rows, const FloorFigures& floors) {
+  std::vector<std::string> seen;
+  long long changeBytes = 0;
+  long long changeFloor = 0;
+  for (const FrameFloor& frame : floors.frames) {
+    if (frame.fullScreen) {
+      const auto times = std::count(seen.begin(), seen.end(), frame.kind);
+      seen.push_back(frame.kind);
+      const double ratio = Ratio(static_cast<double>(frame.bytes), static_cast<double>(frame.floor));
+      rows.push_back({"bytes / floor, " + frame.kind + " frame" + (times > 0 ? " (again)" : ""),
+                      BytesAgainstFloor(frame.bytes, frame.floor), Format("<= %gx", FullFrameFloorGoal),
+                      ratio <= FullFrameFloorGoal});
+    } else if (frame.kind == "question") {
+      changeBytes += frame.bytes;
+      changeFloor += frame.floor;
+    }
+  }
+  const double whole = Ratio(static_cast<double>(floors.bytes), static_cast<double>(floors.floor));
+  rows.push_back({"bytes / floor, whole run (title to exit), --palette=pc",
+                  BytesAgainstFloor(floors.bytes, floors.floor), Format("<= %gx", WholeRunFloorGoal),
+                  whole <= WholeRunFloorGoal});
+  const double change = Ratio(static_cast<double>(changeBytes), static_cast<double>(changeFloor));
+  rows.push_back({"bytes / floor, the question changes", BytesAgainstFloor(changeBytes, changeFloor),
+                  Format("<= %.2fx", QuestionChangeFloorGoal), change <= QuestionChangeFloorGoal});
+  if (!floors.frames.empty()) {
+    const FrameFloor& title = floors.frames.front();
+    const double ms = MillisecondsAt9600(title.bytes);
+    const double floorMs = MillisecondsAt9600(title.floor);
+    rows.push_back({"title at 9600 baud / its floor's time", Format("%.0f ms", ms) + " / " + Format("%.0f ms", floorMs),
+                    Format("<= %gx", FullFrameFloorGoal), ms <= FullFrameFloorGoal * floorMs});
+  }
+}
+
+constexpr int StartupRounds = 20;
+
+void AddPeerRows(std::vector<Row>& rows, const StartupFigures& startups) {
+  for (const std::string_view name : PeerNames) {
+    const std::string peer(name);
+    if (access(("/usr/bin/" + peer).c_str(), X_OK) != 0) {
+      rows.push_back({peer, "not installed (Debian package " + peer + ")", "(comparison)", false});
+      continue;
+    }
+    const FloorFigures floors = PeerFloors(peer);
+    if (floors.frames.size() == 2) {
+      rows.push_back({peer + ": bytes / floor, first frame (a menu)",
+                      BytesAgainstFloor(floors.frames[0].bytes, floors.frames[0].floor), "(comparison)", true});
+      rows.push_back({peer + ": bytes / floor, a move down the menu",
+                      BytesAgainstFloor(floors.frames[1].bytes, floors.frames[1].floor), "(comparison)", true});
+    }
+  }
+  double fastestPeer = std::numeric_limits<double>::infinity();
+  for (const auto& [name, median] : startups.medians) {
+    if (name != "compat" && name.rfind("cat", 0) != 0) {
+      fastestPeer = std::min(fastestPeer, median);
+    }
+  }
+  for (const auto& [name, median] : startups.medians) {
+    const bool own = name == "compat";
+    rows.push_back({"start-up to the first full frame, " + name + " (median of " + std::to_string(StartupRounds) +
+                        " interleaved rounds)",
+                    Format("%.2f ms", median),
+                    own ? Format("<= %.2f ms (the faster peer)", fastestPeer) : "(comparison)",
+                    !own || median <= fastestPeer});
+  }
+  for (const auto& [name, calls] : startups.systemCalls) {
+    rows.push_back({"system calls to the first frame, " + name, std::to_string(calls), "(figure)", true});
+  }
+}
+
 int Run(const Options& options) {
   std::vector<Row> rows;
   bool failed = false;
@@ -325,13 +518,26 @@ int Run(const Options& options) {
                   ignoredMeasured ? std::to_string(ignored) : "not measured", "0", ignored == 0});
   rows.push_back({"exit status after Q and a key", std::to_string(run.exitStatus), "0", run.exitStatus == 0});
   failed = failed || run.exitStatus != 0;
+  const FloorFigures floors = MeasureFloors(run.steps);
+  const bool floorsReplay = floors.floorsNotReplayed == 0 && floors.notUnderstood == 0;
+  rows.push_back({"floors that replay into their frames in the screen model",
+                  std::to_string(floors.frames.size() - floors.floorsNotReplayed) + " of " +
+                      std::to_string(floors.frames.size()) + ", " + std::to_string(floors.notUnderstood) +
+                      " sequences not understood",
+                  "all, 0", floorsReplay});
+  const std::string modelProblem = CompareWithProgram(floors.screens, ProgramStepScreens(StepKeys()));
+  rows.push_back({"screen model of the bytes against the program's own screens",
+                  modelProblem.empty() ? "the same" : modelProblem, "the same", modelProblem.empty()});
+  failed = failed || !floorsReplay || !modelProblem.empty();
   if (!options.quick) {
+    AddFloorRows(rows, floors);
     const ScreenChanges changes = QuestionScreenChanges();
     const RunFigures terminalPalette = MeasureWholeRun(options, 0, {}, "terminal");
     rows.push_back(
         {"bytes for a whole run (title to exit), --palette=pc", std::to_string(run.totalBytes), "(figure)", true});
-    rows.push_back(
-        {"bytes for a whole run, --palette=terminal", std::to_string(terminalPalette.totalBytes), "(figure)", true});
+    const FloorFigures terminalFloors = MeasureFloors(terminalPalette.steps);
+    rows.push_back({"bytes for a whole run, --palette=terminal",
+                    BytesAgainstFloor(terminalFloors.bytes, terminalFloors.floor), "(figure)", true});
     const double perChange = MeanQuestionChangeBytes(run);
     rows.push_back({"bytes per question-to-question change (mean), --palette=pc", Format("%.0f", perChange),
                     Format("<= %.0f", QuestionChangeBytesGoal), perChange <= QuestionChangeBytesGoal});
@@ -357,9 +563,11 @@ int Run(const Options& options) {
                     Format("%.3f", Percentile(echo, 0.5)) + " / " + Format("%.3f ms", echoP99), "(comparison)", true});
     rows.push_back({"latency p99 ratio to the echo program", Format("%.2fx", Ratio(p99, echoP99)),
                     Format("<= %gx", EchoRatioGoal), p99 <= EchoRatioGoal * echoP99});
-    const double startup = MedianStartupMs(options, 20);
-    rows.push_back({"start-up to the first full frame (median of 20)", Format("%.2f ms", startup),
-                    Format("<= %g ms", StartupGoalMs), startup <= StartupGoalMs});
+    const StartupFigures startups = MeasureStartups(options, StartupRounds);
+    const double startup = startups.medians.empty() ? NotMeasured : startups.medians.front().second;
+    rows.push_back({"start-up to the first full frame (median of " + std::to_string(StartupRounds) + ")",
+                    Format("%.2f ms", startup), Format("<= %g ms", StartupGoalMs), startup <= StartupGoalMs});
+    AddPeerRows(rows, startups);
     rows.push_back({"peak resident memory", Format("%.1f MB", static_cast<double>(run.peakKilobytes) / 1024),
                     Format("<= %g MB", static_cast<double>(PeakMemoryGoalKilobytes) / 1024),
                     run.peakKilobytes <= PeakMemoryGoalKilobytes});

@@ -122,7 +122,7 @@ bool PtyProcess::BlockedOnInput() const {
   return !syscall.empty() && IsWaitSyscall(std::strtol(syscall.c_str(), nullptr, 10));
 }
 
-std::string PtyProcess::ReadUntilIdle(int timeoutMs, Clock::time_point& lastByte) {
+std::string PtyProcess::ReadUntilIdle(int timeoutMs, Clock::time_point& lastByte, bool outputDue) {
   // Output can reach this side of the pty a little after the program has gone back to waiting,
   // so idle means: waiting for input, with nothing arriving, for a short while.
   constexpr auto Quiet = std::chrono::milliseconds(5);
@@ -144,12 +144,13 @@ std::string PtyProcess::ReadUntilIdle(int timeoutMs, Clock::time_point& lastByte
         lastByte = busySince = arrived;
         continue;
       }
-    } else if (ready > 0) {
-      // Hung up, with nothing to read: poll would return at once, so pause instead.
-      nanosleep(&Look, nullptr);
+    }
+    if (ready > 0 && (fd.revents & (POLLHUP | POLLERR)) != 0) {
+      // Hung up, with nothing left to read: the program has closed the terminal.
+      break;
     }
     const auto now = Clock::now();
-    if (!BlockedOnInput()) {
+    if (!BlockedOnInput() || (outputDue && bytes.empty())) {
       busySince = now;
     } else if (now - busySince >= Quiet) {
       break;

@@ -20,8 +20,10 @@ class PtyProcess {
 
   void Write(const std::string& bytes) const;
   // Reads output until the program is blocked waiting for input and nothing more is pending, or
-  // until timeoutMs. Returns the bytes read; lastByte is when the last of them arrived.
-  std::string ReadUntilIdle(int timeoutMs, Clock::time_point& lastByte);
+  // until timeoutMs. Returns the bytes read; lastByte is when the last of them arrived. With
+  // `outputDue`, a program that waits before any byte has come counts as not yet woken by the
+  // key: on a busy machine it may not have run since the key was written.
+  std::string ReadUntilIdle(int timeoutMs, Clock::time_point& lastByte, bool outputDue = false);
   std::string ReadUntilIdle(int timeoutMs);
   // Processor time the program has used so far, in nanoseconds.
   [[nodiscard]] long long CpuNanoseconds() const;

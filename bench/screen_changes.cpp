@@ -51,4 +51,23 @@ ScreenChanges QuestionScreenChanges() {
   return ScreenChanges{static_cast<double>(changed) / 24.0};
 }
 
+std::vector<Screen> ProgramStepScreens(const std::vector<std::string>& stepKeys) {
+  testing::ScriptedConsole run;
+  std::vector<Screen> screens;
+  for (std::size_t step = 0; step < stepKeys.size(); ++step) {
+    run.device.WhenWaiting([&run, &screens, &stepKeys, step](const Screen& shown) {
+      screens.push_back(shown);
+      if (step + 1 < stepKeys.size()) {
+        run.device.TypeText(stepKeys[step + 1]);
+      }
+    });
+  }
+  run.device.TypeText(stepKeys.empty() ? "" : stepKeys.front());
+  try {
+    RunProgram(run.console);
+  } catch (const testing::ScriptEnded&) {
+  }
+  return screens;
+}
+
 }  // namespace compat::bench

@@ -103,9 +103,9 @@ void Terminal::State::InstallSignals() {
 void Terminal::State::Start() {
   InstallSignals();
   MakeOutputBlock();
-  std::setlocale(LC_ALL, "");
-  // Numbers are printed with a point whatever the user's locale.
-  std::setlocale(LC_NUMERIC, "C");
+  // The character set alone: numbers keep their point, and the other parts of the user's locale
+  // would only cost the time to load them.
+  std::setlocale(LC_CTYPE, "");
   input.emplace(signals->WakeDescriptor(), nl_langinfo(CODESET));
   // The window's size from the terminal, not from LINES and COLUMNS left in the environment
   // (unless the terminal reports none: UpdateSize), and within bounds from the start: curses
@@ -144,10 +144,6 @@ void Terminal::State::TakeTerminal() {
   // Keys are decoded from the bytes read (KeyDecoder), not by curses.
   keypad(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  // Until curses has once been left and come back it flushes its output at every cursor
-  // movement, a write for each row: one cycle now, unseen, lets every frame go out in one write.
-  Unseen([] { endwin(); });
-  ComeBackUnseen();
   curs_set(0);
   output.SetUp(nl_langinfo(CODESET), palette, mainLook);
   terminalBlinks = !TerminfoString("blink").empty();
@@ -156,6 +152,7 @@ void Terminal::State::TakeTerminal() {
 
 void Terminal::State::Release() {
   if (!released) {
+    output.LetGo();
     endwin();
     HoldScreen(false);
     released = true;
@@ -241,6 +238,7 @@ void Terminal::State::Gone() {
 }
 
 void Terminal::State::Suspend() {
+  output.LetGo();
   // The shell may take the terminal back before this is done (another process of the job stops
   // at once): the terminal is handed back all the same.
   WithoutBackgroundStops([] { endwin(); });
@@ -340,6 +338,7 @@ void Terminal::Close(const Screen& finalScreen) {
   if (state_->released) {
     return;
   }
+  state_->output.LetGo();
   endwin();
   HoldScreen(false);
   state_->released = true;

@@ -1,11 +1,14 @@
 #include "terminal/terminal_output.h"
 
+#include <fcntl.h>
 #include <sys/select.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -68,12 +71,143 @@ std::string MoveBy(const char* byNumber, const char* byOne, int count) {
   return moves;
 }
 
+// The bytes after a character that show it `count` times in all, from terminfo's rep when it
+// starts with the character; "" without one.
+std::string RepeatAfter(int count) {
+  constexpr int Marker = 'X';
+  const std::string repeated = TerminfoWithNumbers("rep", Marker, count);
+  return repeated.size() > 1 && repeated.front() == Marker ? repeated.substr(1) : "";
+}
+
+// The blank cell most of the screen's blanks are: what a clear leaves.
+Cell CommonBlank(const Screen& screen) {
+  std::map<std::pair<int, int>, int> counts;
+  for (const auto& row : screen.cells) {
+    for (const Cell& cell : row) {
+      if (cell.character == ' ') {
+        ++counts[{cell.foreground, cell.background}];
+      }
+    }
+  }
+  Cell blank;
+  int most = 0;
+  for (const auto& [colors, count] : counts) {
+    if (count > most) {
+      most = count;
+      blank = Cell{' ', static_cast<std::uint8_t>(colors.first), static_cast<std::uint8_t>(colors.second)};
+    }
+  }
+  return blank;
+}
+
+// What was written to `file` since it was last emptied; empties it.
+std::string TakeWritten(std::FILE* file) {
+  const int descriptor = fileno(file);
+  std::string written;
+  std::array<char, 8192> buffer{};
+  for (off_t at = 0;;) {
+    const ssize_t count = pread(descriptor, buffer.data(), buffer.size(), at);
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      break;
+    }
+    written.append(buffer.data(), static_cast<std::size_t>(count));
+    at += count;
+  }
+  while (ftruncate(descriptor, 0) != 0 && errno == EINTR) {
+  }
+  return written;
+}
+
 }  // namespace
 
 void TerminalOutput::SetUp(const std::string& charset, Palette palette, Look mainLook) {
   canHideCursor_ = !TerminfoString("civis").empty();
+  // A terminal with one screen (linux, vt100) keeps what a clear of the whole screen removes in
+  // its history (tmux does): there only the cells that change are drawn again.
+  canClear_ = !TerminfoString("clear").empty() && !TerminfoString("smcup").empty();
   glyphs_ = GlyphBytesIn(charset);
   looks_.SetUp(glyphs_, palette, mainLook);
+  frameFile_.reset(std::tmpfile());
+  terminal_ = frameFile_ != nullptr ? fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+  if (terminal_ < 0) {
+    frameFile_.reset();
+  } else {
+    // tmux repeats only characters of one byte.
+    const bool repeatWide = std::getenv("TMUX") == nullptr;
+    filter_.emplace(TerminfoString("rep").empty() ? nullptr : RepeatAfter, charset == "UTF-8", repeatWide);
+  }
+}
+
+// Erases the terminal to `blank` and makes curses' picture of it the same, so that the update
+// after it draws only what differs from the blank: curses' own clear (clearok) would leave its
+// picture in a blank that differs from the window's cells in a field of its own, and so draw
+// every blank again. Called before the frame is painted into the window.
+void TerminalOutput::ClearTo(const Cell& blank) {
+  // What curses still holds back goes out first: the erase is written around its buffer. It
+  // replaces any clear curses has planned, and at the start, when the window is still blank,
+  // curses' picture of a terminal it has not drawn on yet.
+  clearok(curscr, FALSE);
+  clearok(stdscr, FALSE);
+  clearok(newscr, FALSE);
+  if (!drawnBefore_) {
+    werase(curscr);
+    drawnBefore_ = true;
+  }
+  refresh();
+  const cchar_t cleared = looks_.CellOf(blank);
+  std::array<wchar_t, CCHARW_MAX> text{};
+  attr_t attributes = A_NORMAL;
+  short pair = 0;
+  getcchar(&cleared, text.data(), &attributes, &pair, nullptr);
+  cchar_t normal{};
+  std::array<wchar_t, 2> space = {L' ', L'\0'};
+  setcchar(&normal, space.data(), A_NORMAL, 0, nullptr);
+  wbkgrndset(curscr, &cleared);
+  werase(curscr);
+  wbkgrndset(curscr, &normal);
+  clearok(curscr, FALSE);
+  touchwin(stdscr);
+  // These write through standard output's buffer, as curses' update does not.
+  vid_attr(attributes, pair, nullptr);
+  tputs(clear_screen, 1, std::putchar);
+  // The erase leaves the cursor at the top left; a move there from the row below tells curses,
+  // and a move up on the top row stays there.
+  mvcur(1, 0, 0, 0);
+  std::fflush(stdout);
+}
+
+// Paints with `paint`, then curses' update goes to the frame file, and what the filter makes of
+// it to the terminal.
+void TerminalOutput::Refresh(const std::function<void()>& paint) {
+  if (frameFile_ == nullptr) {
+    paint();
+    refresh();
+    return;
+  }
+  const bool captured = dup2(fileno(frameFile_.get()), STDOUT_FILENO) >= 0;
+  if (!captured) {
+    // Curses writes to the terminal itself this time, from what it believes in force.
+    LetGo();
+  }
+  paint();
+  refresh();
+  if (captured) {
+    dup2(terminal_, STDOUT_FILENO);
+    // O_APPEND is not set: each frame is written from the start of the emptied file.
+    lseek(fileno(frameFile_.get()), 0, SEEK_SET);
+    filter_->SetColumns(COLS);
+    WriteAll(filter_->Pass(TakeWritten(frameFile_.get())));
+  }
+}
+
+void TerminalOutput::LetGo() {
+  if (filter_) {
+    WriteAll(filter_->Release());
+    filter_->Forget();
+  }
 }
 
 void TerminalOutput::PaintRun(const Screen& shown, int line, int start, int length) {
@@ -151,13 +285,23 @@ void TerminalOutput::Draw(const Screen& shown, bool cursorVisible, bool tooSmall
   const bool leaveCursor = !showCursor && canHideCursor_;
   leaveok(stdscr, leaveCursor);
   if (tooSmall) {
-    PaintNotice();
-    move(0, 0);
+    Refresh([this] {
+      PaintNotice();
+      move(0, 0);
+    });
   } else {
-    PaintCells(shown);
-    move(shown.cursorRow - 1, std::min(shown.cursorColumn, ScreenColumns) - 1);
+    // A screen of another background is cleared to its own in one erase, and only what differs
+    // from that is drawn.
+    const Cell blank = CommonBlank(shown);
+    const bool clear = canClear_ && (!painted_ || CommonBlank(*painted_) != blank);
+    Refresh([&] {
+      if (clear) {
+        ClearTo(blank);
+      }
+      PaintCells(shown);
+      move(shown.cursorRow - 1, std::min(shown.cursorColumn, ScreenColumns) - 1);
+    });
   }
-  refresh();
   if (showCursor) {
     curs_set(1);
   }

@@ -30,7 +30,8 @@ std::vector<std::string> WritesToTerminal(const std::string& log) {
     const int result = equals == std::string::npos ? -1 : std::atoi(line.c_str() + equals + 3);
     if (line.starts_with("openat(") && result >= 0) {
       terminal.erase(result);
-    } else if (line.starts_with("dup(") || line.starts_with("dup2(") || line.starts_with("dup3(")) {
+    } else if (line.starts_with("dup(") || line.starts_with("dup2(") || line.starts_with("dup3(") ||
+               line.find(", F_DUPFD") != std::string::npos) {
       const int from = std::atoi(line.c_str() + line.find('(') + 1);
       if (result >= 0 && terminal.contains(from)) {
         terminal.insert(result);
@@ -62,7 +63,7 @@ TEST(ScreenOutput, TheFirstFrameGoesOutInOneWriteWithNoCursorShownOrScreenLeftBe
   const std::string log = TemporaryPath("start.trace");
   const TmuxSession session(
       std::string("env TERM=xterm-256color LANG=C.UTF-8 strace -qq -xx -s 100000 -e signal=none ") +
-      "-e trace=write,openat,dup,dup2,dup3 -o " + log + " " + CompatBinary);
+      "-e trace=write,openat,dup,dup2,dup3,fcntl -o " + log + " " + CompatBinary);
   ASSERT_TRUE(session.WaitForText(TitleShows));
   session.Press({"C-c"});
   ASSERT_TRUE(session.WaitForExit().has_value());

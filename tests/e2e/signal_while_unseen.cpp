@@ -1,6 +1,6 @@
 // Preloaded into the program (LD_PRELOAD) by the end-to-end tests: raises a signal at the moment
-// standard output has just been pointed at /dev/null for the Nth time, which no timing from
-// outside can hit reliably.
+// standard output has just been pointed away from the terminal (at /dev/null, or at the file a
+// frame is gathered in) for the Nth time, which no timing from outside can hit reliably.
 //   COMPAT_SIGNAL_WHILE_UNSEEN=SIGNAL,N   e.g. 15,1: SIGTERM at the first time
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,11 +25,14 @@ __attribute__((constructor)) void ReadSettings() {
   }
 }
 
-bool IsNowhere(int descriptor) {
+bool PointsAway(int descriptor) {
   struct stat found = {};
   struct stat nowhere = {};
-  return fstat(descriptor, &found) == 0 && stat("/dev/null", &nowhere) == 0 && S_ISCHR(found.st_mode) &&
-         found.st_rdev == nowhere.st_rdev;
+  if (fstat(descriptor, &found) != 0) {
+    return false;
+  }
+  return S_ISREG(found.st_mode) ||
+         (stat("/dev/null", &nowhere) == 0 && S_ISCHR(found.st_mode) && found.st_rdev == nowhere.st_rdev);
 }
 
 }  // namespace
@@ -38,7 +41,7 @@ bool IsNowhere(int descriptor) {
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int dup2(int from, int to) {
   const int result = __dup2(from, to);
-  if (result == STDOUT_FILENO && signalNumber > 0 && IsNowhere(STDOUT_FILENO) && ++times == atTime) {
+  if (result == STDOUT_FILENO && signalNumber > 0 && PointsAway(STDOUT_FILENO) && ++times == atTime) {
     raise(signalNumber);
   }
   return result;

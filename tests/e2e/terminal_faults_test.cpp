@@ -1,6 +1,6 @@
 // The program on terminals that misbehave, in a pseudo-terminal this test holds: a terminal left
-// non-blocking by another program, a signal while the program's output points at /dev/null for a
-// moment, a resize while a frame is still being written, and window sizes far beyond any screen.
+// non-blocking by another program, a signal while the program's output points away from the
+// terminal for a moment, a resize while a frame is still being written, and window sizes far beyond any screen.
 // Each checks how the program ended and what the terminal was left with.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -123,12 +123,13 @@ TEST_P(CtrlC, LeavesTheStatusFlagsAsTheProgramFoundThem) {
 INSTANTIATE_TEST_SUITE_P(TerminalFaults, CtrlC, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "NonBlocking" : "Blocking"; });
 
-// A signal at the moment the program's output points at /dev/null, while curses leaves and comes
-// back unseen at the start. The terminal must still get the codes that leave the program's screen.
+// A signal at the moment the program's output points away from the terminal, while curses writes
+// the first frame into the file it goes out from. The terminal must still get the codes that
+// leave the program's screen.
 struct UnseenMoment {
   const char* name;
   int signal;
-  int time;  // which pointing of the output at /dev/null, from 1
+  int time;  // which pointing of the output away from the terminal, from 1
   friend std::ostream& operator<<(std::ostream& out, const UnseenMoment& moment) { return out << moment.name; }
 };
 
@@ -149,7 +150,7 @@ TEST_P(SignalWhileUnseen, StillLeavesTheProgramsScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalFaults, SignalWhileUnseen,
-                         ::testing::Values(UnseenMoment{"Leaving", SIGTERM, 1}, UnseenMoment{"ComingBack", SIGINT, 2}),
+                         ::testing::Values(UnseenMoment{"Terminate", SIGTERM, 1}, UnseenMoment{"Interrupt", SIGINT, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A resize that comes while a frame is still being written is drawn once the write is done,

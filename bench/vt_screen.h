@@ -1,0 +1,66 @@
+// A screen model of the terminal the benchmark measures in (xterm-256color): replays the bytes a
+// program writes and keeps the characters, their colours and attributes, the cursor and whether
+// it shows. It knows the sequences that entry and the floor encoder use; any other sequence is
+// counted as not understood, so that a figure built on it is not trusted.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace compat::bench {
+
+constexpr int VtRows = 25;
+constexpr int VtColumns = 80;
+constexpr int DefaultColor = -1;
+
+struct VtLook {
+  int foreground = DefaultColor;
+  int background = DefaultColor;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool operator==(const VtLook&) const = default;
+};
+
+struct VtCell {
+  char32_t character = U' ';
+  VtLook look;
+  bool operator==(const VtCell&) const = default;
+};
+
+// Whether two cells look the same: a blank shows only its background.
+bool LookAlike(const VtCell& first, const VtCell& second);
+
+struct VtScreen {
+  std::array<std::array<VtCell, VtColumns>, VtRows> cells{};
+  int row = 0;  // the cursor, from 0
+  int column = 0;
+  bool pendingWrap = false;  // the last column was just written: the next character wraps
+  bool cursorVisible = true;
+  VtLook look;  // the look the next character is written in
+  char32_t lastCharacter = U' ';
+  int scrollTop = 0;
+  int scrollBottom = VtRows - 1;
+  int notUnderstood = 0;  // sequences the model does not know
+
+  // Replays `bytes`, written to the terminal, onto the screen.
+  void Replay(std::string_view bytes);
+  // The screen shows the same: cells alike, and the cursor where it shows, if it shows.
+  [[nodiscard]] bool ShowsAs(const VtScreen& other) const;
+
+ private:
+  std::string pending_;  // an escape sequence or a UTF-8 character not yet complete
+  void Put(char32_t character);
+  void Control(char byte);
+  void Escape(std::string_view sequence);
+  void ControlSequence(std::string_view sequence);
+  void SelectGraphics(std::string_view parameters);
+  void SetMode(std::string_view parameters, bool on);
+  void Erase(int line, int first, int last);
+  void LineFeed();
+  void ScrollUp();
+};
+
+}  // namespace compat::bench
