@@ -65,6 +65,9 @@ double Milliseconds(Clock::duration duration) { return std::chrono::duration<dou
 // The goals, each with the reason for it.
 // A waiting program costs nothing a shared machine or a battery would notice.
 constexpr double IdleShareGoal = 0.001;
+// A screen the program blinks itself redraws its blinking cells four times a second and sleeps in
+// between: a two-hundredth of a core at most, under the sanitizers too.
+constexpr double ProgramBlinkShareGoal = 0.005;
 // A question change goes out in a fifth of a second even on a 9600-baud line (960 bytes a second).
 constexpr double QuestionChangeBytesGoal = 191;
 // About a byte a character, with room for the colour changes between them.
@@ -498,10 +501,11 @@ int Run(const Options& options) {
                     Format("%.4f%% of a core", share * 100), Format("<= %g%%", IdleShareGoal * 100), met});
   }
   const BlinkFigures blink = MeasureProgramBlink(options, idleSeconds);
-  const bool blinkMet = blink.idleShare <= 0.001;
+  const bool blinkMet = blink.idleShare <= ProgramBlinkShareGoal;
   failed = failed || !blinkMet;
   rows.push_back({"idle CPU, title blinking by the program, TERM=kitty (" + std::to_string(idleSeconds) + " s)",
-                  Format("%.4f%% of a core", blink.idleShare * 100), "<= 0.1%", blinkMet});
+                  Format("%.4f%% of a core", blink.idleShare * 100), Format("<= %g%%", ProgramBlinkShareGoal * 100),
+                  blinkMet});
   rows.push_back(
       {"bytes per blink turn (4 a second), TERM=kitty", Format("%.0f", blink.bytesPerTurn), "(figure)", true});
   rows.push_back(
