@@ -100,25 +100,27 @@ Cell CommonBlank(const Screen& screen) {
   return blank;
 }
 
-// What was written to `file` since it was last emptied; empties it.
-std::string TakeWritten(std::FILE* file) {
-  const int descriptor = fileno(file);
+// A frame is far smaller than this: one read takes all of it.
+constexpr std::size_t ReadChunk = 65536;
+// The frame file is emptied once it holds this much.
+constexpr off_t FrameFileLimit = 1 << 20;
+
+// What was written to the file at `descriptor` from `from` on, where curses' writes end.
+std::string WrittenSince(int descriptor, off_t from) {
   std::string written;
-  std::array<char, 8192> buffer{};
-  for (off_t at = 0;;) {
-    const ssize_t count = pread(descriptor, buffer.data(), buffer.size(), at);
+  for (;;) {
+    const std::size_t had = written.size();
+    written.resize(had + ReadChunk);
+    const ssize_t count = pread(descriptor, written.data() + had, ReadChunk, from + static_cast<off_t>(had));
     if (count < 0 && errno == EINTR) {
+      written.resize(had);
       continue;
     }
-    if (count <= 0) {
-      break;
+    written.resize(had + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+    if (count < static_cast<ssize_t>(ReadChunk)) {
+      return written;
     }
-    written.append(buffer.data(), static_cast<std::size_t>(count));
-    at += count;
   }
-  while (ftruncate(descriptor, 0) != 0 && errno == EINTR) {
-  }
-  return written;
 }
 
 }  // namespace
@@ -196,10 +198,16 @@ void TerminalOutput::Refresh(const std::function<void()>& paint) {
   refresh();
   if (captured) {
     dup2(terminal_, STDOUT_FILENO);
-    // O_APPEND is not set: each frame is written from the start of the emptied file.
-    lseek(fileno(frameFile_.get()), 0, SEEK_SET);
+    // Frames follow each other in the file, which is emptied only once it has grown large: a frame
+    // costs no more calls than it must.
+    const int file = fileno(frameFile_.get());
+    const std::string frame = WrittenSince(file, frameStart_);
+    frameStart_ += static_cast<off_t>(frame.size());
+    if (frameStart_ > FrameFileLimit && ftruncate(file, 0) == 0 && lseek(file, 0, SEEK_SET) == 0) {
+      frameStart_ = 0;
+    }
     filter_->SetColumns(COLS);
-    WriteAll(filter_->Pass(TakeWritten(frameFile_.get())));
+    WriteAll(filter_->Pass(frame));
   }
 }
 

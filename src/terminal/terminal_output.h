@@ -3,6 +3,8 @@
 // left behind on the normal screen.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -53,7 +55,8 @@ class TerminalOutput {
   // Curses writes a frame here, and the filter's form of it goes to the terminal; without a
   // file, curses writes to the terminal itself.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameFile_{nullptr, std::fclose};
-  int terminal_ = -1;  // the terminal, while standard output goes to the frame file
+  int terminal_ = -1;     // the terminal, while standard output goes to the frame file
+  off_t frameStart_ = 0;  // where in the frame file the next frame starts
   std::optional<OutputFilter> filter_;
 };
 
