@@ -11,7 +11,8 @@ bool Blinks(const Cell& cell) { return (cell.foreground & BlinkBit) != 0; }
 }  // namespace
 
 bool HasBlinkingCell(const Screen& screen) {
-  return std::ranges::any_of(screen.cells, [](const auto& row) { return std::ranges::any_of(row, Blinks); });
+  return std::any_of(screen.cells.begin(), screen.cells.end(),
+                     [](const auto& row) { return std::any_of(row.begin(), row.end(), Blinks); });
 }
 
 void ProgramBlink::Show(const Screen& screen, Clock::time_point now) {
