@@ -291,8 +291,6 @@ void RestoreStatusFlags() {
   }
 }
 
-int TerminalOutputDescriptor() { return signalRecord.output; }
-
 void WithoutBackgroundStops(void (*calls)()) {
   sigset_t stops;
   sigemptyset(&stops);
