@@ -80,8 +80,8 @@ std::string RepeatAfter(int count) {
 
 // The blank cell most of the screen's blanks are: what a clear leaves.
 Cell CommonBlank(const Screen& screen) {
-  constexpr int Backgrounds = 8;
-  constexpr int Foregrounds = 32;  // with blink
+  constexpr std::size_t Backgrounds = 8;
+  constexpr std::size_t Foregrounds = 32;  // with blink
   std::array<int, Foregrounds * Backgrounds> counts{};
   for (const auto& row : screen.cells) {
     for (const Cell& cell : row) {
@@ -90,7 +90,7 @@ Cell CommonBlank(const Screen& screen) {
       }
     }
   }
-  const auto most = std::max_element(counts.begin(), counts.end()) - counts.begin();
+  const auto most = static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
   return Cell{' ', static_cast<std::uint8_t>(most / Backgrounds), static_cast<std::uint8_t>(most % Backgrounds)};
 }
 
