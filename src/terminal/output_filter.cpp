@@ -225,6 +225,17 @@ void OutputFilter::SendHeld(std::string& out) {
   if (held_.empty()) {
     return;
   }
+  // The common cases need no search: nothing changed, or one change.
+  if (SameRendition(terminal_, wanted_, changedUnknown_) || held_.size() == 1) {
+    if (!SameRendition(terminal_, wanted_, changedUnknown_)) {
+      EndRun(out);
+      out += held_.front();
+    }
+    held_.clear();
+    terminal_ = wanted_;
+    changedUnknown_ = false;
+    return;
+  }
   // The shortest tail of the held changes that brings the terminal to what curses believes (all
   // of them when none does), less each change that a later one makes of no effect.
   const auto reaches = [this](const std::vector<std::string_view>& changes) {

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -81,43 +80,37 @@ std::string RepeatAfter(int count) {
 
 // The blank cell most of the screen's blanks are: what a clear leaves.
 Cell CommonBlank(const Screen& screen) {
-  std::map<std::pair<int, int>, int> counts;
+  constexpr std::size_t Backgrounds = 8;
+  constexpr std::size_t Foregrounds = 32;  // with blink
+  std::array<int, Foregrounds * Backgrounds> counts{};
   for (const auto& row : screen.cells) {
     for (const Cell& cell : row) {
       if (cell.character == ' ') {
-        ++counts[{cell.foreground, cell.background}];
+        ++counts.at((cell.foreground % Foregrounds) * Backgrounds + cell.background % Backgrounds);
       }
     }
   }
-  Cell blank;
-  int most = 0;
-  for (const auto& [colors, count] : counts) {
-    if (count > most) {
-      most = count;
-      blank = Cell{' ', static_cast<std::uint8_t>(colors.first), static_cast<std::uint8_t>(colors.second)};
-    }
-  }
-  return blank;
+  const auto most = static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  return Cell{' ', static_cast<std::uint8_t>(most / Backgrounds), static_cast<std::uint8_t>(most % Backgrounds)};
 }
 
-// A frame is far smaller than this: one read takes all of it.
-constexpr std::size_t ReadChunk = 65536;
 // The frame file is emptied once it holds this much.
 constexpr off_t FrameFileLimit = 1 << 20;
 
 // What was written to the file at `descriptor` from `from` on, where curses' writes end.
 std::string WrittenSince(int descriptor, off_t from) {
   std::string written;
+  // Most frames take one read.
+  std::array<char, 4096> buffer{};
   for (;;) {
-    const std::size_t had = written.size();
-    written.resize(had + ReadChunk);
-    const ssize_t count = pread(descriptor, written.data() + had, ReadChunk, from + static_cast<off_t>(had));
+    const ssize_t count = pread(descriptor, buffer.data(), buffer.size(), from + static_cast<off_t>(written.size()));
     if (count < 0 && errno == EINTR) {
-      written.resize(had);
       continue;
     }
-    written.resize(had + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
-    if (count < static_cast<ssize_t>(ReadChunk)) {
+    if (count > 0) {
+      written.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    if (count < static_cast<ssize_t>(buffer.size())) {
       return written;
     }
   }
