@@ -14,23 +14,9 @@
 #include <string_view>
 #include <vector>
 
-namespace compat {
+#include "terminal/output_sequences.h"
 
-// The attributes of the characters the terminal writes next, as far as they are known.
-struct Rendition {
-  // The select-graphic-rendition state: colours (-1 the terminal's own) and attribute flags.
-  struct Graphics {
-    long foreground = -1;  // 0..255 from the palette, 0x1000000 + red, green and blue by value
-    long background = -1;
-    unsigned flags = 0;  // bit n for attribute n (1 bold to 9 crossed out)
-    int font = 10;       // 10..12: the linux console's character sets
-    bool operator==(const Graphics&) const = default;
-  };
-  std::optional<Graphics> graphics;  // unknown until a reset
-  std::optional<char> firstSet;      // the set designated as G0, as in ESC ( B
-  std::optional<bool> shifted;       // shifted out (SO) to G1
-  bool operator==(const Rendition&) const = default;
-};
+namespace compat {
 
 class OutputFilter {
  public:
