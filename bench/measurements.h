@@ -1,0 +1,84 @@
+// What the benchmark measures by running programs through a pseudo-terminal: the options it is
+// given, the keys of a whole run, and the figures of each measurement (run_measurements.cpp,
+// peer_measurements.cpp). Compared with their goals and printed by compat_bench.cpp.
+#pragma once
+
+#include <array>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "frame_floors.h"
+#include "pty_process.h"
+
+namespace compat::bench {
+
+struct Options {
+  std::string compat;
+  std::string echoPeer;
+  std::string busyPoll;
+  bool quick = false;
+};
+
+std::vector<std::string> Environment();
+constexpr int StepTimeoutMs = 5000;
+
+// The keys of one whole run, each step ending on the wait it leads to.
+struct Step {
+  std::string keys;
+  std::string wait;  // the kind of wait the step leads to; "" for the program's end
+  bool answer = false;
+};
+
+std::vector<Step> WholeRun(int seed);
+
+double Milliseconds(Clock::duration duration);
+
+// Figures of a run that ended early are NaN, which meets no goal and prints as "nan".
+constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
+
+double Percentile(std::vector<double> values, double fraction);
+
+// One whole run: idle share at the first wait of each kind, bytes per step, memory.
+struct RunFigures {
+  std::vector<std::pair<std::string, double>> idleShares;
+  long long totalBytes = 0;
+  std::vector<long long> questionChangeBytes;
+  std::vector<StepOutput> steps;  // what each step wrote
+  std::vector<long long> ignoredKeyBytes;
+  std::vector<double> answerLatenciesMs;
+  long peakKilobytes = 0;
+  int exitStatus = -1;
+};
+
+RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::vector<std::string>& idleKinds,
+                           const std::string& palette = "pc");
+std::vector<double> AnswerLatencies(const Options& options, int runs);
+std::vector<double> EchoLatencies(const Options& options, int keys);
+
+// The title screen on a terminal whose terminfo has no blink, so that the program blinks its
+// warning itself: the processor's share while it waits and blinks, and the bytes of each turn
+// between text and no text, two a second.
+struct BlinkFigures {
+  double idleShare = NotMeasured;
+  double bytesPerTurn = NotMeasured;
+};
+
+BlinkFigures MeasureProgramBlink(const Options& options, int seconds);
+double BusyPollShare(const Options& options, int seconds);
+int FramesForTypedAhead(const Options& options);
+
+// The programs compat is measured beside.
+constexpr std::array<std::string_view, 2> PeerNames = {"dialog", "whiptail"};
+
+struct StartupFigures {
+  std::vector<std::pair<std::string, double>> medians;  // compat, the peers, cat of compat's bytes
+  std::vector<std::pair<std::string, long long>> systemCalls;
+};
+
+StartupFigures MeasureStartups(const Options& options, int rounds);
+FloorFigures PeerFloors(const std::string& peer);
+
+}  // namespace compat::bench

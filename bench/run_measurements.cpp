@@ -1,0 +1,192 @@
+// The measurements of compat's own runs through a pseudo-terminal: a whole run (the idle share at
+// its waits, bytes, latencies, memory), an echoing program's latency beside it, the blinking the
+// program does itself, a busy poll for comparison, and the frames drawn for keys typed ahead.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "measurements.h"
+
+namespace compat::bench {
+
+std::vector<std::string> Environment() { return {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"}; }
+
+std::vector<Step> WholeRun(int seed) {
+  std::vector<Step> steps = {
+      {"", "title"}, {" ", "instructions"}, {" ", "name entry"}, {"jane doe\r", "name entry"}, {"john doe\r", "intro"}};
+  for (int subject = 0; subject < 2; ++subject) {
+    steps.push_back({" ", "question"});
+    for (int question = 1; question <= 25; ++question) {
+      const char digit = static_cast<char>('1' + (question * (subject + 2) + seed) % 5);
+      steps.push_back({std::string(1, digit), question < 25 ? "question" : "closing screen", true});
+    }
+    steps.push_back({" ", subject == 0 ? "intro" : "report"});
+  }
+  steps.push_back({"q", "closing notice"});
+  steps.push_back({"x", ""});
+  return steps;
+}
+
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) {
+    return NotMeasured;
+  }
+  std::ranges::sort(values);
+  const auto index = static_cast<std::size_t>(std::lround(fraction * static_cast<double>(values.size() - 1)));
+  return values.at(index);
+}
+
+namespace {
+
+// Processor time used while the program sits in one wait, as a share of one core.
+double IdleShare(PtyProcess& process, int seconds) {
+  const long long before = process.CpuNanoseconds();
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const double wall = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  return static_cast<double>(process.CpuNanoseconds() - before) / wall;
+}
+
+}  // namespace
+
+RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::vector<std::string>& idleKinds,
+                           const std::string& palette) {
+  RunFigures figures;
+  PtyProcess process({options.compat, "--palette=" + palette}, Environment());
+  std::vector<std::string> measured;
+  for (const Step& step : WholeRun(0)) {
+    const auto written = Clock::now();
+    if (!step.keys.empty()) {
+      process.Write(step.keys);
+    }
+    if (step.wait.empty()) {
+      break;
+    }
+    Clock::time_point lastByte;
+    // Every step of the run changes the screen.
+    const std::string output = process.ReadUntilIdle(StepTimeoutMs, lastByte, true);
+    figures.totalBytes += static_cast<long long>(output.size());
+    figures.steps.push_back({step.wait, output});
+    if (step.answer) {
+      figures.answerLatenciesMs.push_back(Milliseconds(lastByte - written));
+      if (step.wait == "question") {
+        figures.questionChangeBytes.push_back(static_cast<long long>(output.size()));
+      }
+    }
+    if (step.wait == "question" && figures.ignoredKeyBytes.empty()) {
+      for (const char* ignored : {"x", "9", "\r", "\x1b[A", "\x1bOP"}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        const std::string late = process.ReadUntilIdle(StepTimeoutMs);
+        figures.totalBytes += static_cast<long long>(late.size());
+        figures.steps.back().bytes += late;
+        process.Write(ignored);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        const std::string answer = process.ReadUntilIdle(StepTimeoutMs);
+        figures.ignoredKeyBytes.push_back(static_cast<long long>(answer.size()));
+        figures.steps.back().bytes += answer;
+      }
+    }
+    if (step.wait == "report") {
+      figures.peakKilobytes = process.PeakResidentKilobytes();
+    }
+    const bool wanted = std::ranges::find(idleKinds, step.wait) != idleKinds.end();
+    if (wanted && std::ranges::find(measured, step.wait) == measured.end()) {
+      measured.push_back(step.wait);
+      figures.idleShares.emplace_back(step.wait, IdleShare(process, idleSeconds));
+    }
+  }
+  figures.exitStatus = process.WaitForExit(StepTimeoutMs);
+  return figures;
+}
+
+std::vector<double> AnswerLatencies(const Options& options, int runs) {
+  std::vector<double> latencies;
+  for (int run = 0; run < runs; ++run) {
+    const RunFigures figures = MeasureWholeRun(options, 0, {});
+    latencies.insert(latencies.end(), figures.answerLatenciesMs.begin(), figures.answerLatenciesMs.end());
+  }
+  return latencies;
+}
+
+std::vector<double> EchoLatencies(const Options& options, int keys) {
+  std::vector<double> latencies;
+  PtyProcess process({options.echoPeer}, Environment());
+  process.ReadUntilIdle(StepTimeoutMs);
+  for (int key = 0; key < keys; ++key) {
+    const auto written = Clock::now();
+    process.Write(std::string(1, static_cast<char>('1' + key % 5)));
+    Clock::time_point lastByte;
+    process.ReadUntilIdle(StepTimeoutMs, lastByte);
+    latencies.push_back(Milliseconds(lastByte - written));
+  }
+  return latencies;
+}
+
+BlinkFigures MeasureProgramBlink(const Options& options, int seconds) {
+  PtyProcess process({options.compat}, {"TERM=kitty", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"});
+  process.ReadUntilIdle(StepTimeoutMs);
+  const long long before = process.CpuNanoseconds();
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const std::string output = process.ReadUntilIdle(StepTimeoutMs);
+  const auto wall = Clock::now() - start;
+  constexpr double TurnsPerSecond = 4;
+  BlinkFigures figures;
+  figures.idleShare =
+      static_cast<double>(process.CpuNanoseconds() - before) / std::chrono::duration<double, std::nano>(wall).count();
+  figures.bytesPerTurn =
+      static_cast<double>(output.size()) / (TurnsPerSecond * std::chrono::duration<double>(wall).count());
+  return figures;
+}
+
+double BusyPollShare(const Options& options, int seconds) {
+  PtyProcess process({options.busyPoll}, Environment());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  return IdleShare(process, seconds);
+}
+
+// Frames drawn for 25 digits typed ahead in one write, seen by strace: a frame is a run of writes
+// to the terminal with no read or wait between them.
+int FramesForTypedAhead(const Options& options) {
+  const std::string trace = "/tmp/compat-bench-" + std::to_string(getpid()) + ".trace";
+  PtyProcess process({"/usr/bin/strace", "-qq", "-e", "trace=write,read,ppoll,?poll", "-e", "signal=none", "-o", trace,
+                      options.compat},
+                     Environment());
+  for (const Step& step : WholeRun(0)) {
+    process.Write(step.keys);
+    process.ReadUntilIdle(StepTimeoutMs);
+    if (step.wait == "question") {
+      break;
+    }
+  }
+  const auto traceLines = [&trace] {
+    std::ifstream file(trace);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  const std::size_t before = traceLines().size();
+  process.Write("1234512345123451234512345");
+  process.ReadUntilIdle(StepTimeoutMs);
+  const std::vector<std::string> lines = traceLines();
+  int frames = 0;
+  bool inFrame = false;
+  for (std::size_t index = before; index < lines.size(); ++index) {
+    const bool write = lines[index].starts_with("write(1,");
+    frames += write && !inFrame ? 1 : 0;
+    inFrame = write;
+  }
+  std::remove(trace.c_str());
+  return frames;
+}
+
+}  // namespace compat::bench
