@@ -1,0 +1,165 @@
+// The browser edition's ways to type: input methods and inserted text, a character of three
+// UTF-8 bytes, the browser's own keys, and a large paste.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  Enter, Space, desktop, evaluateWith, key, launch, modelScreensFor, openPage, pagePath, phoneLandscape, press,
+  readScreen, rowText, screenDifference, typed, waitIdle,
+} from './page_driver.mjs';
+import { cdp, focused, pressAll, tapKey, toFemaleName, toQuestion, toReport } from './access_helpers.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => browser?.close());
+
+// An input method composes a word in several updates and then commits it: the name takes the
+// committed word once, on a desktop and on a phone alike, with no field tapped first.
+for (const [layout, viewport] of [['desktop', desktop], ['phone held sideways', phoneLandscape]]) {
+  test(`composed text is typed once, as committed, on the ${layout} layout`, async () => {
+    const { page, errors } = await openPage(browser, viewport);
+    if (viewport.hasTouch) {
+      await tapKey(page, ' ');
+      await tapKey(page, ' ');
+    } else {
+      await pressAll(page, toFemaleName);
+    }
+    const field = await focused(page);
+    assert.equal(field, viewport.hasTouch ? 'typing' : 'text', 'name entry gives the text field the focus by itself');
+    for (const update of ['j', 'ja', 'jan', 'jane']) {
+      await cdp(page, 'Input.imeSetComposition', { text: update, selectionStart: update.length, selectionEnd: update.length });
+    }
+    await cdp(page, 'Input.insertText', { text: 'jane' });
+    await waitIdle(page);
+    const model = modelScreensFor([...toFemaleName, ...typed('jane')]);
+    assert.equal(screenDifference(await readScreen(page), model.at(-1)), '');
+    assert.equal(await page.$eval(`#${field}`, (input) => input.value), '', 'the field keeps nothing typed');
+    // A second word, Enter, and the second name's prompt has the field focused still.
+    await cdp(page, 'Input.imeSetComposition', { text: 'doe', selectionStart: 3, selectionEnd: 3 });
+    await cdp(page, 'Input.insertText', { text: ' doe' });
+    await waitIdle(page);
+    if (viewport.hasTouch) {
+      await tapKey(page, 'Enter');
+    } else {
+      await press(page, Enter);
+    }
+    assert.match(rowText(await readScreen(page)), /Type name of MALE/);
+    assert.equal(await focused(page), field, 'the field has the focus at the next name');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+test('text inserted without a key press types at name entry and answers a question', async () => {
+  const { page } = await openPage(browser);
+  await pressAll(page, toFemaleName);
+  await page.evaluate(() => {
+    window.keydowns = 0;
+    addEventListener('keydown', () => ++window.keydowns, true);
+  });
+  // Dictation, an on-screen keyboard or a compose key: text with no keydown (é is 82 in code page 437).
+  await cdp(page, 'Input.insertText', { text: 'é' });
+  await waitIdle(page);
+  let model = modelScreensFor([...toFemaleName, key('é', '82')]);
+  assert.equal(screenDifference(await readScreen(page), model.at(-1)), '', 'é inserted at name entry');
+  await press(page, key('Backspace', '08'));
+  const rest = [...typed('a b'), Enter, ...typed('c d'), Enter, Space];
+  await pressAll(page, rest);
+  // With the focus lost, a click on the page gives it back to the field.
+  await page.evaluate(() => document.activeElement.blur());
+  await page.mouse.click(desktop.width / 2, desktop.height / 2);
+  assert.equal(await focused(page), 'text');
+  const keydowns = await page.evaluate(() => window.keydowns);
+  await cdp(page, 'Input.insertText', { text: '3' });
+  await waitIdle(page);
+  assert.equal(await page.evaluate(() => window.keydowns), keydowns, 'the 3 came with no keydown');
+  model = modelScreensFor([...toQuestion, key('3', '33')]);
+  assert.equal(screenDifference(await readScreen(page), model.at(-1)), '', 'a 3 inserted at a question answers it');
+  await page.close();
+});
+
+test('a character of three UTF-8 bytes is typed: √ by key and by inserted text', async () => {
+  const { page } = await openPage(browser);
+  await pressAll(page, toFemaleName);
+  await press(page, key('√', 'fb'));
+  await cdp(page, 'Input.insertText', { text: '√' });
+  await waitIdle(page);
+  const model = modelScreensFor([...toFemaleName, key('√', 'fb'), key('√', 'fb')]);
+  assert.equal(screenDifference(await readScreen(page), model.at(-1)), '');
+  await page.close();
+});
+
+// A KeyboardEvent dispatched to the focused element: true when no handler prevented its default.
+function dispatchKey([name, init]) {
+  const event = new KeyboardEvent('keydown', { key: name, bubbles: true, cancelable: true, ...init });
+  return (document.activeElement || document.body).dispatchEvent(event);
+}
+
+test('the browser keeps its own keys; the program prevents only the keys a screen reads', async () => {
+  const { page } = await openPage(browser);
+  await pressAll(page, toQuestion);
+  const browserKeys = [['F5'], ['F11'], ['F12'], ['Tab'], ['Tab', { shiftKey: true }], ['Escape'], ['ArrowLeft', { altKey: true }],
+    ['ArrowRight', { altKey: true }], ['ArrowDown'], ['PageDown'], ['Home'], ['End'], ['q', { metaKey: true }],
+    ['r', { ctrlKey: true }], ['d', { altKey: true }]];
+  const kept = await evaluateWith(page, [dispatchKey], (keys) => keys.map((k) => [k, dispatchKey(k)]), browserKeys);
+  assert.deepEqual(kept.filter(([, notPrevented]) => !notPrevented).map(([k]) => k), [], 'keys the browser lost');
+  const programKeys = [[' '], ['9'], ['b'], ['Enter'], ['Backspace'], ['é']];
+  const taken = await evaluateWith(page, [dispatchKey], (keys) => keys.map((k) => [k, dispatchKey(k)]), programKeys);
+  assert.deepEqual(taken.filter(([, notPrevented]) => notPrevented).map(([k]) => k), [], 'program keys left to the browser');
+  await page.close();
+});
+
+test('Cmd-Q at the report neither quits nor is taken from the browser', async () => {
+  const { page } = await openPage(browser);
+  await pressAll(page, toReport);
+  const report = await readScreen(page);
+  assert.match(rowText(report), /COMPATIBILITY RATING/);
+  await page.evaluate(() => {
+    window.prevented = [];
+    addEventListener('keydown', (event) => window.prevented.push(event.defaultPrevented));
+  });
+  for (const letter of ['q', 'Q', 'a']) {
+    await page.keyboard.down('Meta');
+    await page.keyboard.press(letter === 'Q' ? 'KeyQ' : letter, letter === 'Q' ? { text: 'Q' } : {});
+    await page.keyboard.up('Meta');
+    await waitIdle(page);
+  }
+  assert.equal(screenDifference(await readScreen(page), report), '', 'the report stays');
+  assert.deepEqual(await page.evaluate(() => window.prevented), [false, false, false, false, false, false]);
+  await page.close();
+});
+
+test('a 100 KB paste at name entry settles within 300 ms: the line takes what fits, the rest beeps once', async (t) => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.beeps = 0;
+    const Real = window.AudioContext;
+    window.AudioContext = function counted(...args) { ++window.beeps; return new Real(...args); };
+  });
+  await page.setViewport(desktop);
+  await page.goto(`file://${pagePath}`);
+  await waitIdle(page);
+  await pressAll(page, toFemaleName);
+  const pasted = 'Ann Lee '.repeat(100 * 1024 / 8);
+  const client = await page.createCDPSession();
+  await client.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+  await page.evaluate((text) => navigator.clipboard.writeText(text), pasted);
+  await page.evaluate(() => {
+    window.settled = new Promise((done) => {
+      document.addEventListener('paste', () => {
+        const start = performance.now();
+        const wait = () => (Module.idle() ? done(performance.now() - start) : setTimeout(wait, 1));
+        setTimeout(wait, 0);
+      }, { capture: true, once: true });
+    });
+  });
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV', { commands: ['paste'] });
+  await page.keyboard.up('Control');
+  const settledMs = await page.evaluate(() => window.settled);
+  t.diagnostic(`the paste settled after ${settledMs.toFixed(1)} ms`);
+  assert.ok(settledMs <= 300, `settled after ${settledMs.toFixed(1)} ms`);
+  const model = modelScreensFor([...toFemaleName, ...typed(pasted.slice(0, 300))]);
+  assert.equal(screenDifference(await readScreen(page), model.at(-1)), '', 'the line holds what fits');
+  assert.equal(await page.evaluate(() => window.beeps), 1, 'one beep');
+  await page.close();
+});
