@@ -8,8 +8,9 @@
 #include "console/pc_colors.h"
 #include "web/cell_changes.h"
 
-// The page's side of each call is in page.js, as the functions of Module. These imports are named
-// as the page's own code is; clang-tidy 19 checks names given through a macro, 14 does not.
+// The page's side of each call is in its script (page_*.js), as the functions of Module. These
+// imports are named as the page's own code is; clang-tidy 19 checks names given through a macro,
+// 14 does not.
 // NOLINTBEGIN(readability-identifier-naming)
 EM_JS(void, js_set_palette, (const std::uint8_t* colours, int count),
       { Module.setPalette(HEAPU8.subarray(colours, colours + 3 * count)); });

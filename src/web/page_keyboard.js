@@ -1,0 +1,175 @@
+  // The page's script: the keys queued for the program, the end, the beep, the keyboard, and text
+  // from input methods, dictation and pastes.
+
+  // The keys not yet taken, from `head` on: taking one is cheap however many a paste queued.
+  let queue = [];
+  let head = 0;
+  let wake = null;
+  let ended = null;
+
+  function push(key, modifiers) {
+    if (ended) {
+      return;
+    }
+    queue.push({name: key, modifiers});
+    if (wake) {
+      const resume = wake;
+      wake = null;
+      resume();
+    }
+  }
+
+  // The oldest key event not yet taken, or undefined.
+  function takeKey() {
+    if (head === queue.length) {
+      return undefined;
+    }
+    const key = queue[head++];
+    if (head === queue.length) {
+      queue = [];
+      head = 0;
+    }
+    lineEnded ||= key.name === 'Enter';
+    return key;
+  }
+
+  // A paste's refused rest beeps once, unless the program has beeped for the keys it did take.
+  let refusedRest = false;
+  let beepedSincePaste = false;
+  function keyArrived() {
+    if (head < queue.length) {
+      return Promise.resolve();
+    }
+    if (refusedRest && !beepedSincePaste) {
+      beep();
+    }
+    refusedRest = false;
+    return new Promise((resolve) => { wake = resolve; });
+  }
+
+  function programEnded() {
+    keysBar.hidden = true;
+    endedBar.hidden = false;
+    fit();
+    document.getElementById('again').focus();
+    return new Promise((resolve) => { ended = resolve; });
+  }
+
+  document.getElementById('again').addEventListener('click', () => {
+    const resume = ended;
+    ended = null;
+    endedBar.hidden = true;
+    keysBar.hidden = !touch;
+    fit();
+    takeFocus();
+    if (resume) {
+      resume();
+    }
+  });
+
+  function beep() {
+    beepedSincePaste = true;
+    try {
+      const audio = new AudioContext();
+      const tone = audio.createOscillator();
+      tone.frequency.value = 800;
+      tone.connect(audio.destination);
+      tone.onended = () => audio.close();
+      tone.start();
+      tone.stop(audio.currentTime + 0.1);
+    } catch {
+      // No sound here: the key is refused all the same.
+    }
+  }
+
+  // AltGr, which some systems report as Ctrl and Alt held, only picks the character typed.
+  const modifiersOf = (event) => (event.getModifierState('AltGraph') ? 0 :
+    (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0) | (event.metaKey ? 8 : 0));
+
+  // A key the program reads: a character typed without Ctrl or Meta (nor Alt with an ASCII one, the
+  // browser's menus), Enter or Backspace. Every other key, and a key an input method is composing
+  // with, stays the browser's.
+  function programKey(event) {
+    if (event.isComposing) {
+      return false;
+    }
+    const modifiers = modifiersOf(event);
+    if ([...event.key].length === 1) {
+      return (modifiers & (4 | 8)) === 0 && !((modifiers & 2) !== 0 && event.key < '\x80');
+    }
+    return programKeys.test(event.key);
+  }
+
+  // A key without a character, pressed without Ctrl, Meta or Alt, that the browser keeps for itself.
+  function browserKey(event) {
+    return !event.isComposing && [...event.key].length > 1 && !programKeys.test(event.key) &&
+      !noKeys.test(event.key) && (modifiersOf(event) & (2 | 4 | 8)) === 0;
+  }
+
+  document.addEventListener('keydown', (event) => {
+    if (ended) {
+      return;
+    }
+    if (programKey(event)) {
+      event.preventDefault();
+      push(event.key, modifiersOf(event));
+    } else if (browserKey(event)) {
+      push(event.key, modifiersOf(event));
+    }
+  });
+  // A character key left to the browser with Ctrl, Meta or Alt (its shortcuts) types nothing here.
+  document.addEventListener('keypress', (event) => {
+    if (!event.isComposing && (modifiersOf(event) & (2 | 4 | 8)) !== 0 && !programKey(event)) {
+      event.preventDefault();
+    }
+  });
+
+  // Text typed without a key of its own: each character a key, a line break Enter.
+  function typeText(typed) {
+    for (const character of typed.replace(/\r\n?/g, '\n')) {
+      push(character === '\n' ? 'Enter' : character === '\t' ? 'Tab' : character, 0);
+    }
+  }
+
+  document.addEventListener('paste', (event) => {
+    event.preventDefault();
+    const pasted = [...event.clipboardData.getData('text/plain')];
+    refusedRest = pasted.length > pasteLimit;
+    beepedSincePaste = false;
+    typeText(pasted.slice(0, pasteLimit).join(''));
+  });
+
+  // Text from an input method, dictation, an on-screen keyboard or the system keyboard's field:
+  // inserted text and line breaks arrive as input events, which are taken and cancelled; composed
+  // text is left to the field while it is composed and typed once, as committed, when it ends.
+  function takeTextFrom(field) {
+    field.addEventListener('beforeinput', (event) => {
+      if (event.isComposing || event.inputType === 'insertCompositionText') {
+        return;
+      }
+      if (event.inputType === 'deleteContentBackward') {
+        push('Backspace', 0);
+      } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+        push('Enter', 0);
+      } else if (event.inputType.startsWith('insert') && event.data) {
+        typeText(event.data);
+      } else {
+        return;
+      }
+      event.preventDefault();
+    });
+    field.addEventListener('compositionstart', () => field.classList.add('composing'));
+    field.addEventListener('compositionend', (event) => {
+      field.classList.remove('composing');
+      typeText(event.data || field.value);
+      field.value = '';
+    });
+    // Whatever is left in the field outside a composition has been typed already.
+    field.addEventListener('input', (event) => {
+      if (!event.isComposing) {
+        field.value = '';
+      }
+    });
+  }
+  takeTextFrom(textField);
+  takeTextFrom(typing);
