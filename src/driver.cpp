@@ -15,8 +15,8 @@ namespace compat {
 
 namespace {
 
-// Rows 1 to 14 of the closing notice, blank rows included.
-constexpr std::array<std::string_view, 14> ClosingNoticeLines = {
+// Rows 1 to 13 of the closing notice, blank rows included; the edition's last line follows.
+constexpr std::array<std::string_view, 13> ClosingNoticeLines = {
     " Thank you for taking the Sexual Compatibility Test.",
     " No questionnaire knows the two of you as well as you know each other:",
     " take the report as a start for talking, not as the last word.",
@@ -30,7 +30,6 @@ constexpr std::array<std::string_view, 14> ClosingNoticeLines = {
     "",
     " compat, by the compat developers, 2026.",
     "",
-    " Press any key to return to the shell.",
 };
 
 void InterviewBothSubjects(TextConsole& console, RunState& state) {
@@ -44,15 +43,18 @@ void InterviewBothSubjects(TextConsole& console, RunState& state) {
 
 void ResetRunState(RunState& state) { state = RunState{}; }
 
-void ShowClosingNotice(TextConsole& console) {
+void ShowClosingNotice(TextConsole& console, std::string_view lastLine) {
   console.ClearScreen();
   for (const std::string_view line : ClosingNoticeLines) {
     console.PrintLine(line);
   }
+  console.PrintLine(lastLine);
   WaitForAnyKey(console);
 }
 
-int RunProgram(TextConsole& console) {
+int RunProgram(TextConsole& console) { return RunProgram(console, ShellClosingLine); }
+
+int RunProgram(TextConsole& console, std::string_view closingLastLine) {
   RunState state;
   for (;;) {
     state.subject = Subject::Female;
@@ -69,7 +71,7 @@ int RunProgram(TextConsole& console) {
     }
     ResetRunState(state);
   }
-  ShowClosingNotice(console);
+  ShowClosingNotice(console, closingLastLine);
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "console/pc_colors.h"
 #include "support/screen_picture.h"
 #include "support/screen_rows.h"
@@ -33,11 +35,23 @@ TEST(ResetRunState, RestoresEveryInitialValue) {
   EXPECT_EQ(state.rating, 0);
 }
 
+// The last row says what the key does in each edition: back to the shell, or the page's end.
+TEST(ClosingNotice, EndsWithTheEditionsOwnLastLine) {
+  for (const auto& [line, shown] : {std::pair{ShellClosingLine, "Press any key to return to the shell."},
+                                    std::pair{PageClosingLine, "Press any key to end."}}) {
+    ScriptedConsole c;
+    c.device.TypeText("x");
+    ShowClosingNotice(c.console, line);
+    EXPECT_EQ(RowText(c.screen(), 14), RowOf(2, shown));
+    EXPECT_EQ(RowText(c.screen(), 12), RowOf(2, "compat, by the compat developers, 2026."));
+  }
+}
+
 TEST(ClosingNotice, FillsRowsOneTo14InTheLayoutAndWaitsForAnyKey) {
   ScriptedConsole c;
   c.console.SetColor(pc::Yellow, pc::Blue);
   c.device.Type({ExtendedKey(59)});
-  ShowClosingNotice(c.console);
+  ShowClosingNotice(c.console, ShellClosingLine);
   EXPECT_EQ(c.device.KeysLeft(), 0U);
   const Screen& screen = c.screen();
   // Indentation of each row: 0 means empty.

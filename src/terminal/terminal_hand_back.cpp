@@ -109,6 +109,4 @@ void RestoreStatusFlags() {
   }
 }
 
-int TerminalOutputDescriptor() { return signalRecord.output; }
-
 }  // namespace compat

@@ -65,9 +65,6 @@ void HoldScreen(bool held);
 // exit() do too.
 void MakeOutputBlock();
 void RestoreStatusFlags();
-// The terminal's output as found at the start, for writes that must reach it even while standard
-// output points elsewhere.
-int TerminalOutputDescriptor();
 
 // Runs `calls` with writing to the terminal and setting its modes working even in the
 // background, where the terminal would otherwise stop the program (SIGTTOU).

@@ -1,24 +1,37 @@
-// The page around the program: the 80x25 grid of cells, the blink, the keyboard, touch keys and
-// pastes, and the end. The program's device (web_device.cpp) calls the functions of Module below.
-// Nothing here is stored or sent anywhere.
+// The page around the program: the 80x25 grid of cells, the blink, the keyboard, input methods,
+// touch keys and pastes, what a screen reader is told, the user's settings, and the end. The
+// program's device (web_device.cpp) calls the functions of Module below. Nothing here is stored
+// or sent anywhere.
 'use strict';
 var Module = (() => {
   const columns = 80;
   const rows = 25;
   const blinkHalfPeriodMs = 250;
-  // The key names the program has a key text for; the browser's own action for them is prevented.
-  const programKeys = /^(F\d\d?|Arrow(Up|Down|Left|Right)|Home|End|Page(Up|Down)|Insert|Delete|Enter|Backspace|Tab|Escape)$/;
+  // The keys without a character that a screen reads, which the browser must not act on. The
+  // others (function keys, Tab, Esc, the arrows, the page keys) stay the browser's, and still reach
+  // the program, whose closing notice takes any key.
+  const programKeys = /^(Enter|Backspace)$/;
+  // Keys that are no key of their own: modifiers held, and what an input method is busy with.
+  const noKeys = /^(Shift|Control|Alt|AltGraph|Meta|CapsLock|NumLock|ScrollLock|Fn|FnLock|Dead|Process|Unidentified|Compose)$/;
+  // More than any screen reads at once (a line holds 255): the rest of a longer paste is refused.
+  const pasteLimit = 2048;
 
   const screen = document.getElementById('screen');
   const keysBar = document.getElementById('keys');
   const typing = document.getElementById('typing');
   const endedBar = document.getElementById('ended');
+  const textField = document.getElementById('text');
+  const said = document.getElementById('said');
+  const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
 
   // Each row is one element holding its 80 characters, in runs of one look each: few elements
   // to lay out, and text to select, copy and read. The cells themselves live in these arrays.
   const lines = [];
+  // A screen reader reads the live region below instead of the rows, frames and blanks included.
   for (let row = 0; row < rows; ++row) {
-    lines.push(screen.appendChild(document.createElement('div')));
+    const line = screen.insertBefore(document.createElement('div'), textField);
+    line.setAttribute('aria-hidden', 'true');
+    lines.push(line);
   }
   const glyphs = new Array(rows * columns).fill(' ');
   const cellLooks = new Array(rows * columns).fill(7);
@@ -65,11 +78,11 @@ var Module = (() => {
   function paintRow(row) {
     const line = lines[row];
     const runs = runsOf(row);
-    const text = ([at, end]) => glyphs.slice(at, end).join('');
+    const textOf = ([at, end]) => glyphs.slice(at, end).join('');
     if (line.runs && sameRuns(line.runs, runs)) {
       runs.forEach((run, i) => {
         const node = line.children[i].firstChild;
-        const next = text(run);
+        const next = textOf(run);
         if (node.data !== next) {
           node.data = next;
         }
@@ -80,7 +93,7 @@ var Module = (() => {
     line.replaceChildren(...runs.map((run) => {
       const element = document.createElement('span');
       element.look = run[2];
-      element.textContent = text(run);
+      element.textContent = textOf(run);
       if (run[3]) {
         blinking.push(element);
         dress(element);
@@ -98,19 +111,54 @@ var Module = (() => {
     blinkingRuns.forEach((runs) => runs.forEach(dress));
   }
 
-  // The timer runs only while something blinks: a still screen costs nothing.
+  // The timer runs only while something blinks in a tab on view, and not at all when motion is to
+  // be reduced: a still screen costs nothing, and text that would blink is shown.
   function timeBlink() {
-    const needed = blinkingRuns.some((runs) => runs.length > 0);
+    const needed = !document.hidden && !reducedMotion.matches && blinkingRuns.some((runs) => runs.length > 0);
     if (needed && !blinkTimer) {
       blinkTimer = setInterval(blink, blinkHalfPeriodMs);
     } else if (!needed && blinkTimer) {
       clearInterval(blinkTimer);
       blinkTimer = 0;
-      hidden = false;
+      if (hidden) {
+        blink();
+      }
+    }
+  }
+  document.addEventListener('visibilitychange', timeBlink);
+  reducedMotion.addEventListener('change', timeBlink);
+
+  // What a screen reader is told: each new screen's text once, row by row, without the frames,
+  // symbols and blank rows; after a refused line only the rows it added; nothing for the echo of
+  // a typed name. A new element each time, so that even the same text is told again.
+  const decoration = /[\u2190-\u21ff\u2300-\u23ff\u2500-\u27bf]/g;
+  const spokenText = (row) => row.replace(decoration, ' ').replace(/\s+/g, ' ').trim();
+  let toldRows = new Array(rows).fill('');
+  let lineEnded = false;  // the program has taken an Enter since the last frame
+
+  function tell(changedRows, cursorBefore) {
+    const now = toldRows.slice();
+    changedRows.forEach((row) => { now[row] = glyphs.slice(row * columns, (row + 1) * columns).join(''); });
+    const changed = [...changedRows].filter((row) => now[row] !== toldRows[row]);
+    const echo = !lineEnded && cursor >= 0 && cursorBefore >= 0 &&
+      changed.every((row) => row === Math.floor(cursor / columns));
+    const added = changed.every((row) => spokenText(toldRows[row]) === '') &&
+      now.some((row, r) => !changed.includes(r) && spokenText(row) !== '');
+    toldRows = now;
+    lineEnded = false;
+    if (echo || changed.length === 0) {
+      return;
+    }
+    const spoken = (added ? changed.sort((a, b) => a - b).map((row) => now[row]) : now).map(spokenText).filter(Boolean);
+    if (spoken.length > 0) {
+      const message = document.createElement('div');
+      spoken.forEach((line) => message.appendChild(document.createElement('p')).append(line));
+      said.replaceChildren(message);
     }
   }
 
   function paint(changes, cursorIndex) {
+    const cursorBefore = cursor;
     const changedRows = new Set();
     for (let i = 0; i < changes.length; i += 2) {
       const at = changes[i] & 0xffff;
@@ -126,26 +174,84 @@ var Module = (() => {
       }
       keysBar.className = cursorIndex >= 0 ? 'typing' : '';
       cursor = cursorIndex;
+      placeText();
+      if ((cursorBefore >= 0) !== (cursor >= 0)) {
+        takeFocus();
+      }
     }
     changedRows.forEach(paintRow);
     timeBlink();
+    tell(changedRows, cursorBefore);
     if (!painted) {
       painted = true;
       performance.mark('compat-first-frame');
     }
   }
 
-  // The PC colours, as red, green and blue bytes, become the classes of foregrounds and backgrounds.
-  function setPalette(colours) {
-    const hex = (i) => `rgb(${colours[3 * i]},${colours[3 * i + 1]},${colours[3 * i + 2]})`;
-    let rules = '';
-    for (let i = 0; i < 16; ++i) {
-      rules += `.f${i}{color:${hex(i)}}` + (i < 8 ? `.b${i}{background:${hex(i)}}` : '');
+  // WCAG's relative luminance and contrast ratio of colours as [red, green, blue] bytes.
+  const luminance = (rgb) => rgb.map((byte) => {
+    const c = byte / 255;
+    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  }).reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+  const contrast = (a, b) => {
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+  };
+  // The foreground moved the least way towards white or black that brings it to 4.5:1 against the
+  // background (to the end that stands out best where neither way does).
+  function clearForeground(foreground, background) {
+    for (let step = 1; step <= 20; ++step) {
+      for (const end of [255, 0]) {
+        const mixed = foreground.map((byte) => Math.round(byte + (end - byte) * step / 20));
+        if (contrast(mixed, background) >= 4.5) {
+          return mixed;
+        }
+      }
     }
-    document.getElementById('palette').textContent = rules;
+    const end = contrast([255, 255, 255], background) >= contrast([0, 0, 0], background) ? 255 : 0;
+    return [end, end, end];
   }
 
-  const queue = [];
+  // The PC colours, as red, green and blue bytes, become the classes of foregrounds and backgrounds.
+  // Where more contrast is asked for, each pair of them below 4.5:1 gets a foreground that reaches it,
+  // worked out only then (it costs milliseconds that the first frame would wait for); with forced
+  // colours the system's own colours, which it keeps clear, replace them all.
+  const moreContrast = matchMedia('(prefers-contrast: more)');
+  let pcColours = null;
+  const colourOf = (i) => [pcColours[3 * i], pcColours[3 * i + 1], pcColours[3 * i + 2]];
+  const css = ([r, g, b]) => `rgb(${r},${g},${b})`;
+
+  function setPalette(colours) {
+    pcColours = Array.from(colours);  // a copy: the view into the program's memory may not last
+    let rules = '';
+    for (let i = 0; i < 16; ++i) {
+      const colour = css(colourOf(i));
+      rules += `.f${i}{color:${colour}}` + (i < 8 ? `.b${i}{background:${colour};--b:${colour}}` : '');
+    }
+    document.getElementById('palette').textContent = rules;
+    clearPairs();
+  }
+
+  function clearPairs() {
+    const style = document.getElementById('clearer');
+    if (!moreContrast.matches || !pcColours || style.textContent) {
+      return;
+    }
+    let rules = '';
+    for (let i = 0; i < 16; ++i) {
+      for (let j = 0; j < 8; ++j) {
+        if (contrast(colourOf(i), colourOf(j)) < 4.5) {
+          rules += `.f${i}.b${j}{color:${css(clearForeground(colourOf(i), colourOf(j)))}}`;
+        }
+      }
+    }
+    style.textContent = `@media (prefers-contrast: more){${rules}}`;
+  }
+  moreContrast.addEventListener('change', clearPairs);
+
+  // The keys not yet taken, from `head` on: taking one is cheap however many a paste queued.
+  let queue = [];
+  let head = 0;
   let wake = null;
   let ended = null;
 
@@ -162,10 +268,31 @@ var Module = (() => {
   }
 
   // The oldest key event not yet taken, or undefined.
-  const takeKey = () => queue.shift();
+  function takeKey() {
+    if (head === queue.length) {
+      return undefined;
+    }
+    const key = queue[head++];
+    if (head === queue.length) {
+      queue = [];
+      head = 0;
+    }
+    lineEnded ||= key.name === 'Enter';
+    return key;
+  }
 
+  // A paste's refused rest beeps once, unless the program has beeped for the keys it did take.
+  let refusedRest = false;
+  let beepedSincePaste = false;
   function keyArrived() {
-    return queue.length > 0 ? Promise.resolve() : new Promise((resolve) => { wake = resolve; });
+    if (head < queue.length) {
+      return Promise.resolve();
+    }
+    if (refusedRest && !beepedSincePaste) {
+      beep();
+    }
+    refusedRest = false;
+    return new Promise((resolve) => { wake = resolve; });
   }
 
   function programEnded() {
@@ -182,13 +309,14 @@ var Module = (() => {
     endedBar.hidden = true;
     keysBar.hidden = !touch;
     fit();
-    screen.focus();
+    takeFocus();
     if (resume) {
       resume();
     }
   });
 
   function beep() {
+    beepedSincePaste = true;
     try {
       const audio = new AudioContext();
       const tone = audio.createOscillator();
@@ -206,64 +334,167 @@ var Module = (() => {
   const modifiersOf = (event) => (event.getModifierState('AltGraph') ? 0 :
     (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0) | (event.metaKey ? 8 : 0));
 
+  // A key the program reads: a character typed without Ctrl or Meta (nor Alt with an ASCII one, the
+  // browser's menus), Enter or Backspace. Every other key, and a key an input method is composing
+  // with, stays the browser's.
+  function programKey(event) {
+    if (event.isComposing) {
+      return false;
+    }
+    const modifiers = modifiersOf(event);
+    if ([...event.key].length === 1) {
+      return (modifiers & (4 | 8)) === 0 && !((modifiers & 2) !== 0 && event.key < '\x80');
+    }
+    return programKeys.test(event.key);
+  }
+
+  // A key without a character, pressed without Ctrl, Meta or Alt, that the browser keeps for itself.
+  function browserKey(event) {
+    return !event.isComposing && [...event.key].length > 1 && !programKeys.test(event.key) &&
+      !noKeys.test(event.key) && (modifiersOf(event) & (2 | 4 | 8)) === 0;
+  }
+
   document.addEventListener('keydown', (event) => {
-    if (ended || event.isComposing) {
+    if (ended) {
       return;
     }
-    const character = [...event.key].length === 1;
-    // Copy, paste and the browser's other shortcuts stay the browser's.
-    if (character ? (modifiersOf(event) & (4 | 8)) !== 0 : !programKeys.test(event.key)) {
-      return;
+    if (programKey(event)) {
+      event.preventDefault();
+      push(event.key, modifiersOf(event));
+    } else if (browserKey(event)) {
+      push(event.key, modifiersOf(event));
     }
-    event.preventDefault();
-    push(event.key, modifiersOf(event));
   });
+  // A character key left to the browser with Ctrl, Meta or Alt (its shortcuts) types nothing here.
+  document.addEventListener('keypress', (event) => {
+    if (!event.isComposing && (modifiersOf(event) & (2 | 4 | 8)) !== 0 && !programKey(event)) {
+      event.preventDefault();
+    }
+  });
+
+  // Text typed without a key of its own: each character a key, a line break Enter.
+  function typeText(typed) {
+    for (const character of typed.replace(/\r\n?/g, '\n')) {
+      push(character === '\n' ? 'Enter' : character === '\t' ? 'Tab' : character, 0);
+    }
+  }
 
   document.addEventListener('paste', (event) => {
     event.preventDefault();
-    const text = event.clipboardData.getData('text/plain').replace(/\r\n?/g, '\n');
-    for (const character of text) {
-      push(character === '\n' ? 'Enter' : character === '\t' ? 'Tab' : character, 0);
-    }
+    const pasted = [...event.clipboardData.getData('text/plain')];
+    refusedRest = pasted.length > pasteLimit;
+    beepedSincePaste = false;
+    typeText(pasted.slice(0, pasteLimit).join(''));
   });
 
-  // Touch keys, and the system keyboard's typing into the name field.
+  // Text from an input method, dictation, an on-screen keyboard or the system keyboard's field:
+  // inserted text and line breaks arrive as input events, which are taken and cancelled; composed
+  // text is left to the field while it is composed and typed once, as committed, when it ends.
+  function takeTextFrom(field) {
+    field.addEventListener('beforeinput', (event) => {
+      if (event.isComposing || event.inputType === 'insertCompositionText') {
+        return;
+      }
+      if (event.inputType === 'deleteContentBackward') {
+        push('Backspace', 0);
+      } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+        push('Enter', 0);
+      } else if (event.inputType.startsWith('insert') && event.data) {
+        typeText(event.data);
+      } else {
+        return;
+      }
+      event.preventDefault();
+    });
+    field.addEventListener('compositionstart', () => field.classList.add('composing'));
+    field.addEventListener('compositionend', (event) => {
+      field.classList.remove('composing');
+      typeText(event.data || field.value);
+      field.value = '';
+    });
+    // Whatever is left in the field outside a composition has been typed already.
+    field.addEventListener('input', (event) => {
+      if (!event.isComposing) {
+        field.value = '';
+      }
+    });
+  }
+  takeTextFrom(textField);
+  takeTextFrom(typing);
+
+  // Touch keys. Tapping one leaves the focus where it was, so that the name field keeps the system
+  // keyboard up from one name to the next.
+  keysBar.addEventListener('mousedown', (event) => {
+    if (event.target.closest('button')) {
+      event.preventDefault();
+    }
+  });
   keysBar.addEventListener('click', (event) => {
     const key = event.target.dataset && event.target.dataset.key;
     if (key) {
       push(key, 0);
     }
   });
-  typing.addEventListener('input', (event) => {
-    if (event.inputType === 'deleteContentBackward') {
-      push('Backspace', 0);
-    } else if (event.inputType === 'insertLineBreak') {
-      push('Enter', 0);
-    } else if (event.data) {
-      for (const character of event.data) {
-        push(character, 0);
-      }
-    }
-    typing.value = '';
-  });
 
   const touch = matchMedia('(pointer: coarse)').matches;
   keysBar.hidden = !touch;
 
-  // Whole pixels a cell, twice as high as wide, as large as the window allows.
+  // The element that takes typed text holds the focus while the program runs: on a touch screen the
+  // name field while a name is typed (which brings up the system keyboard where the browser
+  // allows it), and the screen itself between names; elsewhere the field inside the screen.
+  function takeFocus() {
+    if (ended) {
+      return;
+    }
+    if (!touch) {
+      textField.focus({preventScroll: true});
+    } else if (cursor >= 0) {
+      typing.focus({preventScroll: true});
+    } else {
+      screen.focus({preventScroll: true});
+    }
+  }
+  if (touch) {
+    screen.tabIndex = -1;
+  }
+  // A click anywhere but on a button gives the focus back, unless it selected text to copy.
+  document.addEventListener('click', (event) => {
+    if (!event.target.closest('button, input') && getSelection().isCollapsed) {
+      takeFocus();
+    }
+  });
+
+  // The input method's window opens over the cursor's cell.
+  function placeText() {
+    const at = Math.max(cursor, 0);
+    textField.style.transform = `translate(calc(${at % columns} * var(--w)), calc(${Math.floor(at / columns)} * 2 * var(--w)))`;
+  }
+
+  // Whole device pixels a cell, twice as high as wide, as large as the window allows with the bars
+  // under it, above the system keyboard where one shows. Browser zoom keeps the cell's size from
+  // before it, so that the text grows with it and the page scrolls; back at the first zoom the
+  // fit is as before.
   const probe = document.getElementById('probe');
+  const firstRatio = devicePixelRatio;
   function fit() {
+    const zoom = devicePixelRatio / firstRatio;
     const bars = (keysBar.hidden ? 0 : keysBar.offsetHeight) + (endedBar.hidden ? 0 : endedBar.offsetHeight) +
       document.getElementById('turn').offsetHeight;
-    const width = Math.max(2, Math.floor(Math.min(innerWidth / columns, (innerHeight - bars) / (2 * rows))));
+    const height = touch && visualViewport ? visualViewport.height * visualViewport.scale : innerHeight;
+    // The window's size in CSS pixels is rounded: a zoomed size may fall a little short of it.
+    const fitted = Math.max(2, Math.floor(0.05 + Math.min(innerWidth * zoom / columns, (height * zoom - bars) / (2 * rows))));
+    const width = Math.max(1, Math.round(fitted * devicePixelRatio)) / devicePixelRatio;
     const style = document.body.style;
     style.setProperty('--w', `${width}px`);
     style.setProperty('--gap', `${width - probe.getBoundingClientRect().width / columns}px`);
   }
   addEventListener('resize', fit);
+  visualViewport?.addEventListener('resize', fit);
+  const bars = new ResizeObserver(fit);
+  [keysBar, endedBar].forEach((bar) => bars.observe(bar));
   document.fonts.ready.then(fit);
   fit();
-  screen.focus();
+  takeFocus();
 
   return {
     setPalette, paint, takeKey, keyArrived, programEnded, beep,

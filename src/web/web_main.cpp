@@ -7,7 +7,7 @@ int main() {
   compat::WebDevice device;
   for (;;) {
     compat::TextConsole console(device);
-    compat::RunProgram(console);
+    compat::RunProgram(console, compat::PageClosingLine);
     device.WaitForRestart();
   }
 }

@@ -186,7 +186,7 @@ constexpr std::string_view Warning = "Warning! For Mature Adults Only!";
 TEST_P(BlinkIn, TheWarningBlinksByTheTerminalOrElseByTheProgram) {
   const BlinkKind& kind = GetParam();
   const std::string record = TemporaryPath(std::string("blink-") + kind.name + ".out");
-  TmuxSession session(CompatCommand(std::string("TERM=") + kind.term + " LANG=C.UTF-8"));
+  const TmuxSession session(CompatCommand(std::string("TERM=") + kind.term + " LANG=C.UTF-8"));
   ASSERT_TRUE(session.WaitForText(Warning));
   PaneCapture first = session.Capture();
   for (int tries = 0; tries < 50 && !first.Contains(Warning); ++tries) {

@@ -14,10 +14,10 @@ const runs = quick ? 2 : 8;  // about 60 keys a run
 const idleMs = quick ? 2000 : 5000;
 
 // The goals, each with the reason for it.
-// The one file comes in about a second over a slow mobile link (2.4 Mbit/s).
-const PageSizeGoalKB = 300;
-// The title shows before a person feels a wait.
-const FirstPaintGoalMs = 300;
+// The one file comes in within a second over a slow mobile link (2.4 Mbit/s).
+const PageSizeGoalKB = 250;
+// The title shows at once: within 100 ms nothing feels like a wait.
+const FirstPaintGoalMs = 100;
 // An answer shows within a frame of a 60 Hz display (16.7 ms) with room to spare.
 const KeyLatencyP99GoalMs = 4;
 

@@ -69,7 +69,7 @@ int main() {
     }
   }
   try {
-    compat::RunProgram(run.console);
+    compat::RunProgram(run.console, compat::PageClosingLine);
   } catch (const compat::testing::ScriptEnded&) {
     std::cout << "\n]\n";
     return 0;

@@ -63,9 +63,9 @@ async function rowCopiedAsText(page, row) {
   }, row);
 }
 
-test('the page is one file of at most 300 KB', () => {
+test('the page is one file of at most 250 KB', () => {
   const size = statSync(pagePath).size;
-  assert.ok(size <= 300 * 1024, `compat.html is ${size} bytes`);
+  assert.ok(size <= 250 * 1024, `compat.html is ${size} bytes`);
 });
 
 test('every code page 437 glyph is in the embedded font, at one advance', async () => {
@@ -85,7 +85,7 @@ test('every code page 437 glyph is in the embedded font, at one advance', async 
 
 test('a whole run, A and a second run, then Q and a key show the model screens; the notice stays', async () => {
   const { page, errors } = await openPage(browser);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the page takes focus at once');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'text', 'the screen\'s text field takes focus at once');
   const title = await readScreen(page);
   assert.equal(await rowCopiedAsText(page, 11), title.text[11], 'a row copies as its 80 characters');
   assert.equal(title.text[11].length, 80);
@@ -117,6 +117,21 @@ test('a whole run, A and a second run, then Q and a key show the model screens; 
   await page.close();
 });
 
+test('an arrow key, which stays the browser\'s, still ends the closing notice', async () => {
+  const { page } = await openPage(browser);
+  for (const k of [...firstRun, key('q', '71')]) {
+    await press(page, k);
+  }
+  await waitIdle(page);
+  assert.equal(await page.$eval('#ended', (bar) => bar.hidden), true, 'the closing notice waits for a key');
+  await page.evaluate(() => addEventListener('keydown', (event) => { window.arrowPrevented = event.defaultPrevented; }));
+  await page.keyboard.press('ArrowDown');
+  await waitIdle(page);
+  assert.equal(await page.$eval('#ended', (bar) => bar.hidden), false, 'the arrow ended the program');
+  assert.equal(await page.evaluate(() => window.arrowPrevented), false, 'the browser keeps its own use of the arrow');
+  await page.close();
+});
+
 test('ignored keys change nothing, and the browser does not act on the keys the program reads', async () => {
   const { page } = await openPage(browser);
   await page.evaluate(() => {
@@ -138,7 +153,7 @@ test('ignored keys change nothing, and the browser does not act on the keys the 
   }
   assert.deepEqual(await page.evaluate(() => window.changes), [], 'no cell was touched');
   const prevented = await page.evaluate(() => window.prevented);
-  for (const name of [' ', 'Backspace', 'Tab', 'ArrowUp', 'PageDown', 'Home', 'End', 'F1', 'F5', 'F12', 'x']) {
+  for (const name of [' ', 'Backspace', 'Enter', '9', 'x']) {
     assert.equal(prevented[name], true, `the browser's own action for ${JSON.stringify(name)} is prevented`);
   }
   await page.keyboard.down('Control');
@@ -221,7 +236,7 @@ test('name entry takes é and a paste, shows a blinking underline cursor, and Ba
   const cursor = await page.$eval('#screen .cursor', (cell) => {
     const shadows = new Set();
     return new Promise((done) => {
-      const look = () => shadows.add(getComputedStyle(cell).boxShadow === 'none' ? 'hidden' : 'underline');
+      const look = () => shadows.add(getComputedStyle(cell).boxShadow.includes('inset') ? 'underline' : 'hidden');
       look();
       new MutationObserver(look).observe(cell, { attributes: true });
       setTimeout(() => done([...shadows].sort()), 600);
@@ -266,15 +281,16 @@ async function tap(page, k) {
 
 test('on a phone held sideways the grid and its keys fit, and a whole run is done by taps', async () => {
   const { page, errors } = await openPage(browser, phoneLandscape);
-  const layout = await evaluateWith(page, [cellSize], () => {
+  const measure = () => evaluateWith(page, [cellSize], () => {
     const keys = document.getElementById('keys').getBoundingClientRect();
     const grid = document.getElementById('screen').getBoundingClientRect();
-    return { cell: cellSize(), keysShown: keys.height > 0, bottom: Math.max(keys.bottom, grid.bottom),
+    return { cell: cellSize(), keysShown: keys.height > 0, top: grid.top, bottom: Math.max(keys.bottom, grid.bottom),
       right: grid.right, turn: getComputedStyle(document.getElementById('turn')).display };
   });
+  const layout = await measure();
   assert.deepEqual(layout.cell, [7, 14]);
   assert.ok(layout.keysShown, 'the touch keys show');
-  assert.ok(layout.bottom <= phoneLandscape.height && layout.right <= phoneLandscape.width, JSON.stringify(layout));
+  assert.ok(layout.top >= 0 && layout.bottom <= phoneLandscape.height && layout.right <= phoneLandscape.width, JSON.stringify(layout));
   assert.equal(layout.turn, 'none');
 
   // A name goes in through the text field as a whole word, as a phone's keyboard sends it.
@@ -288,6 +304,12 @@ test('on a phone held sideways the grid and its keys fit, and a whole run is don
     await tap(page, step);
     shown += step.keys ? step.keys.length : 1;
     assert.equal(screenDifference(await readScreen(page), model[shown]), '', `after tapping ${step.field ?? step.name}`);
+    if (shown === 2) {
+      // The bar with the name field is another height than the one with the answer keys.
+      const typing = await measure();
+      assert.ok(typing.top >= 0 && typing.bottom <= phoneLandscape.height, `with the name field: ${JSON.stringify(typing)}`);
+      await page.screenshot({ path: resolve(screenshots, 'phone-name-entry.png') });
+    }
     if (shown === model.length - 2) {
       await page.screenshot({ path: resolve(screenshots, 'phone-report.png') });
     }
