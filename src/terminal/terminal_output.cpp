@@ -94,6 +94,22 @@ Cell CommonBlank(const Screen& screen) {
   return Cell{' ', static_cast<std::uint8_t>(most / Backgrounds), static_cast<std::uint8_t>(most % Backgrounds)};
 }
 
+// Frames that change no more cells than this go to the terminal as curses writes them.
+constexpr int SmallChange = 64;
+
+int ChangedCells(const Screen& before, const Screen& after) {
+  int changed = 0;
+  for (std::size_t row = 0; row < before.cells.size(); ++row) {
+    if (SameCells(before.cells.at(row).data(), after.cells.at(row).data(), ScreenColumns)) {
+      continue;
+    }
+    for (std::size_t column = 0; column < before.cells.at(row).size(); ++column) {
+      changed += before.cells.at(row).at(column) == after.cells.at(row).at(column) ? 0 : 1;
+    }
+  }
+  return changed;
+}
+
 // The frame file is emptied once it holds this much.
 constexpr off_t FrameFileLimit = 1 << 20;
 
@@ -291,17 +307,26 @@ void TerminalOutput::Draw(const Screen& shown, bool cursorVisible, bool tooSmall
       move(0, 0);
     });
   } else {
-    // A screen of another background is cleared to its own in one erase, and only what differs
-    // from that is drawn.
-    const Cell blank = CommonBlank(shown);
-    const bool clear = canClear_ && (!painted_ || CommonBlank(*painted_) != blank);
-    Refresh([&] {
-      if (clear) {
-        ClearTo(blank);
-      }
+    // A small change (a key's echo, a blink) gains nothing from the filter: curses writes it
+    // itself. A screen of another background is cleared to its own in one erase, and only what
+    // differs from that is drawn.
+    if (painted_ && ChangedCells(*painted_, shown) <= SmallChange) {
+      LetGo();
       PaintCells(shown);
       move(shown.cursorRow - 1, std::min(shown.cursorColumn, ScreenColumns) - 1);
-    });
+      refresh();
+    } else {
+      const Cell blank = CommonBlank(shown);
+      const bool clear = canClear_ && (!painted_ || paintedBlank_ != blank);
+      paintedBlank_ = blank;
+      Refresh([&] {
+        if (clear) {
+          ClearTo(blank);
+        }
+        PaintCells(shown);
+        move(shown.cursorRow - 1, std::min(shown.cursorColumn, ScreenColumns) - 1);
+      });
+    }
   }
   if (showCursor) {
     curs_set(1);
