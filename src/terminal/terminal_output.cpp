@@ -65,22 +65,6 @@ std::string RepeatAfter(int count) {
   return repeated.size() > 1 && repeated.front() == Marker ? repeated.substr(1) : "";
 }
 
-// The blank cell most of the screen's blanks are: what a clear leaves.
-Cell CommonBlank(const Screen& screen) {
-  constexpr std::size_t Backgrounds = 8;
-  constexpr std::size_t Foregrounds = 32;  // with blink
-  std::array<int, Foregrounds * Backgrounds> counts{};
-  for (const auto& row : screen.cells) {
-    for (const Cell& cell : row) {
-      if (cell.character == ' ') {
-        ++counts.at((cell.foreground % Foregrounds) * Backgrounds + cell.background % Backgrounds);
-      }
-    }
-  }
-  const auto most = static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-  return Cell{' ', static_cast<std::uint8_t>(most / Backgrounds), static_cast<std::uint8_t>(most % Backgrounds)};
-}
-
 // The frame file is emptied once it holds this much.
 constexpr off_t FrameFileLimit = 1 << 20;
 
@@ -157,37 +141,6 @@ void TerminalOutput::LetGo() {
   if (filter_) {
     WriteAll(filter_->Release());
     filter_->Forget();
-  }
-}
-
-void TerminalOutput::Draw(const Screen& shown, bool cursorVisible, bool tooSmall) {
-  const bool showCursor = cursorVisible && !tooSmall;
-  if (!showCursor) {
-    curs_set(0);
-  }
-  // A hidden cursor can stay where the last change left it: no move at the end of the frame.
-  const bool leaveCursor = !showCursor && canHideCursor_;
-  leaveok(stdscr, leaveCursor);
-  if (tooSmall) {
-    Refresh([this] {
-      PaintNotice();
-      move(0, 0);
-    });
-  } else {
-    // A screen of another background is cleared to its own in one erase, and only what differs
-    // from that is drawn.
-    const Cell blank = CommonBlank(shown);
-    const bool clear = canClear_ && (!painted_ || CommonBlank(*painted_) != blank);
-    Refresh([&] {
-      if (clear) {
-        ClearTo(blank);
-      }
-      PaintCells(shown);
-      move(shown.cursorRow - 1, std::min(shown.cursorColumn, ScreenColumns) - 1);
-    });
-  }
-  if (showCursor) {
-    curs_set(1);
   }
 }
 

@@ -52,6 +52,7 @@ class TerminalOutput {
   bool canClear_ = false;
   bool drawnBefore_ = false;       // curses has drawn on the terminal
   std::optional<Screen> painted_;  // what the curses window holds, when it holds a whole frame
+  Cell paintedBlank_;              // the blank most of the last large frame's blanks are
   // Curses writes a frame here, and the filter's form of it goes to the terminal; without a
   // file, curses writes to the terminal itself.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameFile_{nullptr, std::fclose};

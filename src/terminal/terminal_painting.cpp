@@ -1,5 +1,6 @@
-// Painting a frame into curses' window: the clear to the frame's common blank, the runs of cells
-// that changed since the last frame, and the too-small-window notice.
+// Drawing a frame: a small change written by curses itself, a larger one through the filter, and
+// painting into curses' window: the clear to the frame's common blank, the runs of cells that
+// changed since the last frame, and the too-small-window notice.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -28,6 +29,38 @@ constexpr std::array<std::string_view, 2> SmallWindowNotice = {
 static_assert(std::has_unique_object_representations_v<Cell>);
 bool SameCells(const Cell* first, const Cell* second, int count) {
   return std::memcmp(first, second, static_cast<std::size_t>(count) * sizeof(Cell)) == 0;
+}
+
+// The blank cell most of the screen's blanks are: what a clear leaves.
+Cell CommonBlank(const Screen& screen) {
+  constexpr std::size_t Backgrounds = 8;
+  constexpr std::size_t Foregrounds = 32;  // with blink
+  std::array<int, Foregrounds * Backgrounds> counts{};
+  for (const auto& row : screen.cells) {
+    for (const Cell& cell : row) {
+      if (cell.character == ' ') {
+        ++counts.at((cell.foreground % Foregrounds) * Backgrounds + cell.background % Backgrounds);
+      }
+    }
+  }
+  const auto most = static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  return Cell{' ', static_cast<std::uint8_t>(most / Backgrounds), static_cast<std::uint8_t>(most % Backgrounds)};
+}
+
+// Frames that change no more cells than this go to the terminal as curses writes them.
+constexpr int SmallChange = 64;
+
+int ChangedCells(const Screen& before, const Screen& after) {
+  int changed = 0;
+  for (std::size_t row = 0; row < before.cells.size(); ++row) {
+    if (SameCells(before.cells.at(row).data(), after.cells.at(row).data(), ScreenColumns)) {
+      continue;
+    }
+    for (std::size_t column = 0; column < before.cells.at(row).size(); ++column) {
+      changed += before.cells.at(row).at(column) == after.cells.at(row).at(column) ? 0 : 1;
+    }
+  }
+  return changed;
 }
 
 }  // namespace
@@ -133,6 +166,46 @@ void TerminalOutput::PaintNotice() {
       row.at(column) = looks_.CellOf(Cell{static_cast<std::uint8_t>(text.at(column)), 7, 0});
     }
     mvadd_wchnstr(static_cast<int>(line), 0, row.data(), length);
+  }
+}
+
+void TerminalOutput::Draw(const Screen& shown, bool cursorVisible, bool tooSmall) {
+  const bool showCursor = cursorVisible && !tooSmall;
+  if (!showCursor) {
+    curs_set(0);
+  }
+  // A hidden cursor can stay where the last change left it: no move at the end of the frame.
+  const bool leaveCursor = !showCursor && canHideCursor_;
+  leaveok(stdscr, leaveCursor);
+  if (tooSmall) {
+    Refresh([this] {
+      PaintNotice();
+      move(0, 0);
+    });
+  } else {
+    // A small change (a key's echo, a blink) gains nothing from the filter: curses writes it
+    // itself. A screen of another background is cleared to its own in one erase, and only what
+    // differs from that is drawn.
+    if (painted_ && ChangedCells(*painted_, shown) <= SmallChange) {
+      LetGo();
+      PaintCells(shown);
+      move(shown.cursorRow - 1, std::min(shown.cursorColumn, ScreenColumns) - 1);
+      refresh();
+    } else {
+      const Cell blank = CommonBlank(shown);
+      const bool clear = canClear_ && (!painted_ || paintedBlank_ != blank);
+      paintedBlank_ = blank;
+      Refresh([&] {
+        if (clear) {
+          ClearTo(blank);
+        }
+        PaintCells(shown);
+        move(shown.cursorRow - 1, std::min(shown.cursorColumn, ScreenColumns) - 1);
+      });
+    }
+  }
+  if (showCursor) {
+    curs_set(1);
   }
 }
 

@@ -4,98 +4,17 @@
 #include <sys/select.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 
+#include "terminal/signal_record.h"
+
 namespace compat {
-
-namespace {
-
-// A signal handler reaches only what lives at file scope: the flags it raises for the main flow,
-// the pipe that wakes the main flow's wait, and what the way out needs to hand the terminal back.
-struct SignalRecord {
-  volatile std::sig_atomic_t suspend = 0;
-  volatile std::sig_atomic_t continued = 0;
-  volatile std::sig_atomic_t resized = 0;
-  volatile std::sig_atomic_t wakeWrite = -1;  // the pipe's end that handlers write to
-  volatile std::sig_atomic_t screenHeld = 0;
-  std::array<char, 256> restore{};  // terminal codes that leave the program's screen
-  volatile std::sig_atomic_t restoreLength = 0;
-  termios modes{};  // the terminal's modes before the program changed them
-  volatile std::sig_atomic_t haveModes = 0;
-  // The terminal's output as found at the start, kept open: standard output may point elsewhere
-  // for a moment (Unseen).
-  volatile std::sig_atomic_t output = STDOUT_FILENO;
-  // Its status flags as found, when the program changed them (O_NONBLOCK taken off), or -1.
-  volatile std::sig_atomic_t flagsFound = -1;
-  volatile std::sig_atomic_t guarded = 0;  // the handlers are installed
-  // Handlers run here, so that a stack overflow can still hand the terminal back.
-  alignas(16) std::array<char, std::size_t{64} * 1024> handlerStack{};
-};
 
 SignalRecord signalRecord;
 
-// True when another process group has the terminal (this program is a job in the background);
-// false when this one has it, or when the terminal has gone and has none.
-bool InBackground() {
-  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
-  return foreground >= 0 && foreground != getpgrp();
-}
-
-// Writes what the terminal takes at once; true when it took all of it.
-bool WriteAtOnce(int descriptor, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(descriptor, data, length);
-    if (written > 0) {
-      data += written;
-      length -= static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The codes that leave the program's screen, written without blocking (the terminal's output may
-// be stalled, a frozen link): a terminal that takes only part of them has its queued output
-// flushed and gets them once more; one that has gone takes nothing. The flag is on the
-// description the shell shares, so it is put back straight away.
-void WriteRestoreCodes() {
-  const int output = signalRecord.output;
-  const int flags = fcntl(output, F_GETFL);
-  if (flags < 0) {
-    return;
-  }
-  fcntl(output, F_SETFL, flags | O_NONBLOCK);
-  const auto length = static_cast<std::size_t>(signalRecord.restoreLength);
-  if (!WriteAtOnce(output, signalRecord.restore.data(), length)) {
-    tcflush(output, TCOFLUSH);
-    WriteAtOnce(output, signalRecord.restore.data(), length);
-  }
-  fcntl(output, F_SETFL, flags);
-}
-
-// Only async-signal-safe calls. Hands the terminal back as far as it can without blocking: the
-// screen, the modes and the status flags as they were found. A job in the background writes
-// nothing and sets no modes (that would stop it, or disturb the job in the foreground).
-void HandBackTerminal() {
-  if (!InBackground()) {
-    if (signalRecord.screenHeld != 0 && signalRecord.restoreLength > 0) {
-      WriteRestoreCodes();
-    }
-    if (signalRecord.haveModes != 0) {
-      tcsetattr(STDIN_FILENO, TCSANOW, &signalRecord.modes);
-    }
-  }
-  signalRecord.screenHeld = 0;
-  if (signalRecord.flagsFound >= 0) {
-    fcntl(signalRecord.output, F_SETFL, signalRecord.flagsFound);
-  }
-}
+namespace {
 
 // Hands the terminal back, then ends the program by `number` with its default action, as it
 // would have ended without us.
@@ -254,42 +173,6 @@ bool TakeSuspendRequest() { return TakeFlag(signalRecord.suspend); }
 bool TakeContinued() { return TakeFlag(signalRecord.continued); }
 
 bool TakeResize() { return TakeFlag(signalRecord.resized); }
-
-void KeepModesForRestore(const termios& modes) {
-  signalRecord.haveModes = 0;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  signalRecord.modes = modes;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  signalRecord.haveModes = 1;
-}
-
-// A handler that comes while the codes change sees none rather than half of them.
-void KeepRestoreCodes(std::string_view codes) {
-  signalRecord.restoreLength = 0;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  const std::size_t length = std::min(codes.size(), signalRecord.restore.size());
-  std::copy_n(codes.begin(), length, signalRecord.restore.begin());
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  signalRecord.restoreLength = static_cast<std::sig_atomic_t>(length);
-}
-
-void HoldScreen(bool held) { signalRecord.screenHeld = held ? 1 : 0; }
-
-void MakeOutputBlock() {
-  const int flags = fcntl(signalRecord.output, F_GETFL);
-  if (flags >= 0 && (flags & O_NONBLOCK) != 0) {
-    signalRecord.flagsFound = flags;
-    fcntl(signalRecord.output, F_SETFL, flags & ~O_NONBLOCK);
-  }
-}
-
-void RestoreStatusFlags() {
-  const int flags = signalRecord.flagsFound;
-  signalRecord.flagsFound = -1;
-  if (flags >= 0) {
-    fcntl(signalRecord.output, F_SETFL, flags);
-  }
-}
 
 void WithoutBackgroundStops(void (*calls)()) {
   sigset_t stops;

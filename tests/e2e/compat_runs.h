@@ -46,6 +46,9 @@ inline constexpr std::array<RunStep, 10> StepsToReport = {{
     {"That concludes your portion", " "},
 }};
 
+// Whether the pane comes to show `text` within the usual wait.
+inline bool Shows(const TmuxSession& session, std::string_view text) { return session.WaitForText(text); }
+
 // Types the whole way from the title screen to the report; "" or the text that did not show.
 inline std::string RunToReport(const TmuxSession& session) {
   for (const RunStep& step : StepsToReport) {

@@ -1,0 +1,49 @@
+// The record the terminal's signal handlers read and write, the only state a handler may touch,
+// shared by the handlers and the guard that installs them (terminal_signals.cpp) and the hand-back
+// of the terminal on the way out (terminal_hand_back.cpp). A handler calls only what is
+// async-signal-safe.
+#pragma once
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstddef>
+
+namespace compat {
+
+// A signal handler reaches only what lives at file scope: the flags it raises for the main flow,
+// the pipe that wakes the main flow's wait, and what the way out needs to hand the terminal back.
+struct SignalRecord {
+  volatile std::sig_atomic_t suspend = 0;
+  volatile std::sig_atomic_t continued = 0;
+  volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t wakeWrite = -1;  // the pipe's end that handlers write to
+  volatile std::sig_atomic_t screenHeld = 0;
+  std::array<char, 256> restore{};  // terminal codes that leave the program's screen
+  volatile std::sig_atomic_t restoreLength = 0;
+  termios modes{};  // the terminal's modes before the program changed them
+  volatile std::sig_atomic_t haveModes = 0;
+  // The terminal's output as found at the start, kept open: standard output may point elsewhere
+  // for a moment (Unseen).
+  volatile std::sig_atomic_t output = STDOUT_FILENO;
+  // Its status flags as found, when the program changed them (O_NONBLOCK taken off), or -1.
+  volatile std::sig_atomic_t flagsFound = -1;
+  volatile std::sig_atomic_t guarded = 0;  // the handlers are installed
+  // Handlers run here, so that a stack overflow can still hand the terminal back.
+  alignas(16) std::array<char, std::size_t{64} * 1024> handlerStack{};
+};
+
+extern SignalRecord signalRecord;
+
+// True when another process group has the terminal (this program is a job in the background);
+// false when this one has it, or when the terminal has gone and has none.
+bool InBackground();
+
+// Only async-signal-safe calls. Hands the terminal back as far as it can without blocking: the
+// screen, the modes and the status flags as they were found. A job in the background writes
+// nothing and sets no modes (that would stop it, or disturb the job in the foreground).
+void HandBackTerminal();
+
+}  // namespace compat

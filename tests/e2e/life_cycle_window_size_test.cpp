@@ -1,0 +1,94 @@
+// The program's life in a real terminal, by the window's size: too small, larger than the
+// screen, and told as 0 by 0.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "compat_runs.h"
+#include "shell_pane.h"
+#include "tmux_session.h"
+
+namespace compat::e2e {
+namespace {
+
+TEST(LifeCycle, AWindowBelow80x25ShowsANoticeAndDropsKeysUntilItIsLargeEnough) {
+  TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
+  ASSERT_TRUE(Shows(session, TitleShows));
+  const PaneCapture before = session.Capture();
+
+  session.Resize(79, 25);
+  ASSERT_TRUE(Shows(session, "too small"));
+  EXPECT_FALSE(session.Capture().Contains(TitleShows));
+  session.Press({"Space"});
+  session.Resize(60, 20);
+  ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return pane.rows.front().size() == 60; }));
+  ASSERT_TRUE(Shows(session, "too small"));
+  session.Press({"Space"});
+
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitUntil([&before](const PaneCapture& pane) { return pane.rows == before.rows; }))
+      << "the screen did not come back as it was";
+  // The Spaces typed under the notice were dropped: the first screen still waits for its key.
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(session.Capture().Contains(TitleShows));
+  session.Press({"Space"});
+  EXPECT_TRUE(Shows(session, InstructionsShows));
+}
+
+TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
+  const TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"), 100, 30);
+  ASSERT_TRUE(Shows(session, TitleShows));
+  const PaneCapture pane = session.Capture();
+  const int row = pane.RowContaining(TitleShows);
+  EXPECT_EQ(row, 12);
+  EXPECT_EQ(pane.ColumnOf(row, TitleShows), 28) << pane.Text(row);
+  EXPECT_EQ(pane.At(row, 28).background, 248);
+  // Every cell beside and below the screen is black, not the terminal's background.
+  const PaneCapture written = session.CaptureWrittenBlanks();
+  ASSERT_EQ(written.RowCount(), 30);
+  for (int blankRow = 1; blankRow <= 30; ++blankRow) {
+    for (int blankColumn = blankRow > 25 ? 1 : 81; blankColumn <= 100; ++blankColumn) {
+      ASSERT_EQ(written.At(blankRow, blankColumn).background, 16) << blankRow << "," << blankColumn;
+    }
+  }
+}
+
+// A line or a window that tells its size as 0 by 0: LINES and COLUMNS say it, else terminfo.
+struct UnknownSize {
+  const char* name;
+  const char* environment;
+  bool fits;  // the size found is at least 80x25
+  friend std::ostream& operator<<(std::ostream& out, const UnknownSize& size) { return out << size.name; }
+};
+
+class SizeUnknown : public ::testing::TestWithParam<UnknownSize> {};
+
+TEST_P(SizeUnknown, TakesTheSizeFromTheEnvironmentThenTerminfo) {
+  const ShellPane shell;
+  shell.Run(std::string("stty rows 0 cols 0; ") + GetParam().environment + " LANG=C.UTF-8 " + ReportEndBinary +
+            " ./compat");
+  const TmuxSession& session = shell.Session();
+  if (GetParam().fits) {
+    ASSERT_TRUE(Shows(session, TitleShows));
+    session.Type(" ");
+    EXPECT_TRUE(Shows(session, InstructionsShows));
+  } else {
+    EXPECT_TRUE(Shows(session, "too small"));
+  }
+  session.Press({"C-c"});
+  ASSERT_NE(shell.WaitForEnding(EndedBySignal(SIGINT)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LifeCycle, SizeUnknown,
+    ::testing::Values(UnknownSize{"FromTheEnvironment", "LINES=25 COLUMNS=80 TERM=xterm-256color", true},
+                      UnknownSize{"EnvironmentTooSmall", "LINES=24 COLUMNS=80 TERM=wsvt25", false},
+                      UnknownSize{"FromTerminfo", "env -u LINES -u COLUMNS TERM=wsvt25", true},
+                      UnknownSize{"TerminfoTooSmall", "env -u LINES -u COLUMNS TERM=xterm-256color", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace compat::e2e
