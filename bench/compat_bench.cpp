@@ -158,7 +158,7 @@ void AddPeerRows(std::vector<Row>& rows, const StartupFigures& startups) {
   }
   double fastestPeer = std::numeric_limits<double>::infinity();
   for (const auto& [name, median] : startups.medians) {
-    if (name != "compat" && name.rfind("cat", 0) != 0) {
+    if (name != "compat" && !name.starts_with("cat")) {
       fastestPeer = std::min(fastestPeer, median);
     }
   }

@@ -103,7 +103,7 @@ std::string Painter::LookCodes(const VtLook& wanted, bool blank) const {
       codes += "\x1b[39;49m";
       reached.foreground = reached.background = DefaultColor;
     }
-    if (target.foreground != reached.foreground && !(blank && target.foreground == DefaultColor)) {
+    if (target.foreground != reached.foreground && (!blank || target.foreground != DefaultColor)) {
       codes += ColorCode(target.foreground, false);
     }
     if (target.background != reached.background) {

@@ -66,7 +66,7 @@ std::string CompareWithProgram(const std::vector<VtScreen>& model, const std::ve
         const bool invisible = (cell.foreground & 15) == cell.background;
         const std::string where = "screen " + std::to_string(index + 1) + " row " + std::to_string(row + 1) +
                                   " column " + std::to_string(column + 1);
-        if (shown.character != glyph && !(invisible && shown.character == U' ')) {
+        if (shown.character != glyph && (!invisible || shown.character != U' ')) {
           return where + ": the model shows " + CodePoint(shown.character) + " for " + CodePoint(glyph);
         }
         const int background = shown.look.reverse ? shown.look.foreground : shown.look.background;

@@ -60,7 +60,7 @@ long long SystemCallsToFirstFrame(const std::vector<std::string>& argv) {
   std::ifstream file(trace);
   long long calls = 0;
   for (std::string line; std::getline(file, line);) {
-    calls += line.rfind("+++", 0) == 0 ? 0 : 1;
+    calls += line.starts_with("+++") ? 0 : 1;
   }
   std::remove(trace.c_str());
   return calls;

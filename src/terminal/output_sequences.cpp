@@ -23,6 +23,8 @@ std::vector<long> Numbers(std::string_view parameters) {
   while (true) {
     const std::size_t end = std::min(parameters.find(';'), parameters.size());
     long value = 0;
+    // from_chars reads the range up to its given end, not up to a terminating zero.
+    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
     std::from_chars(parameters.data(), parameters.data() + end, value);
     numbers.push_back(value);
     if (end == parameters.size()) {
