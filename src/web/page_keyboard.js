@@ -67,16 +67,39 @@
     }
   });
 
+  // One audio context for every beep. Making one takes tens of milliseconds, too long for the key
+  // that beeps, so it is made just after the first key or tap (no page may sound before one).
+  let audio;
+  function audioContext() {
+    if (audio === undefined) {
+      try {
+        audio = new AudioContext();
+      } catch {
+        audio = null;
+      }
+    }
+    return audio;
+  }
+  for (const gesture of ['keydown', 'pointerdown']) {
+    document.addEventListener(gesture, () => setTimeout(audioContext), { capture: true, once: true });
+  }
+
   function beep() {
     beepedSincePaste = true;
+    const context = audioContext();
+    if (!context) {
+      return;
+    }
     try {
-      const audio = new AudioContext();
-      const tone = audio.createOscillator();
+      if (context.state === 'suspended') {
+        context.resume();
+      }
+      const tone = context.createOscillator();
       tone.frequency.value = 800;
-      tone.connect(audio.destination);
-      tone.onended = () => audio.close();
+      tone.connect(context.destination);
+      tone.onended = () => tone.disconnect();
       tone.start();
-      tone.stop(audio.currentTime + 0.1);
+      tone.stop(context.currentTime + 0.1);
     } catch {
       // No sound here: the key is refused all the same.
     }

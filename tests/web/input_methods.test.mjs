@@ -132,8 +132,8 @@ test('a 100 KB paste at name entry settles within 300 ms: the line takes what fi
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(() => {
     window.beeps = 0;
-    const Real = window.AudioContext;
-    window.AudioContext = function counted(...args) { ++window.beeps; return new Real(...args); };
+    const start = OscillatorNode.prototype.start;
+    OscillatorNode.prototype.start = function counted(...args) { ++window.beeps; return start.apply(this, args); };
   });
   await page.setViewport(desktop);
   await page.goto(`file://${pagePath}`);
