@@ -68,7 +68,8 @@
   });
 
   // One audio context for every beep. Making one takes tens of milliseconds, too long for the key
-  // that beeps, so it is made just after the first key or tap (no page may sound before one).
+  // that beeps, so it is made just after the first key or tap (no page may sound before one). A
+  // browser that still holds it suspended lets a later key or tap start it.
   let audio;
   function audioContext() {
     if (audio === undefined) {
@@ -81,7 +82,13 @@
     return audio;
   }
   for (const gesture of ['keydown', 'pointerdown']) {
-    document.addEventListener(gesture, () => setTimeout(audioContext), { capture: true, once: true });
+    document.addEventListener(gesture, () => {
+      if (audio === undefined) {
+        setTimeout(audioContext);
+      } else if (audio?.state === 'suspended') {
+        audio.resume();
+      }
+    }, { capture: true });
   }
 
   function beep() {

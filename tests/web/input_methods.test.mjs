@@ -1,5 +1,5 @@
 // The browser edition's ways to type: input methods and inserted text, a character of three
-// UTF-8 bytes, the browser's own keys, and a large paste.
+// UTF-8 bytes, the browser's own keys, a large paste, and the audio context of the beeps.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -161,5 +161,31 @@ test('a 100 KB paste at name entry settles within 300 ms: the line takes what fi
   const model = modelScreensFor([...toFemaleName, ...typed(pasted.slice(0, 300))]);
   assert.equal(screenDifference(await readScreen(page), model.at(-1)), '', 'the line holds what fits');
   assert.equal(await page.evaluate(() => window.beeps), 1, 'one beep');
+  await page.close();
+});
+
+// A browser may hold a page's audio context suspended although it was made after a key (as some
+// phone browsers do); the next key or tap starts it, so that the beeps after it sound.
+test('the beeps\' audio context is made after the first key, and a suspended one is started by the next', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.contexts = [];
+    const Real = window.AudioContext;
+    window.AudioContext = function held(...args) {
+      const context = new Real(...args);
+      context.suspend();
+      window.contexts.push(context);
+      return context;
+    };
+  });
+  await page.setViewport(desktop);
+  await page.goto(`file://${pagePath}`);
+  await waitIdle(page);
+  assert.equal(await page.evaluate(() => window.contexts.length), 0, 'no context before a key');
+  await press(page, Space);
+  await page.waitForFunction(() => window.contexts.length === 1 && window.contexts[0].state === 'suspended');
+  await press(page, Space);
+  await page.waitForFunction(() => window.contexts[0].state === 'running', { timeout: 2000 });
+  assert.equal(await page.evaluate(() => window.contexts.length), 1, 'one context for every beep');
   await page.close();
 });
