@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/pc_colors.h"
+#include "support/answer_sheets.h"
 #include "support/screen_picture.h"
 #include "support/screen_rows.h"
 #include "support/scripted_device.h"
@@ -103,10 +104,7 @@ TEST(RunProgram, RunsTwiceOnAAndEndsWithTheClosingNoticeOnQ) {
     c.device.TypeText(KeysToReport("ann lee", "bob ray", "5b" + std::string(25, '3'), std::string(25, '3')));
   });
   c.device.WhenWaiting([&](const Screen& screen) {
-    // y: yellow on blue; h: blue on white; v: blinking yellow on blue.
-    const Legend looks = {
-        {'y', pc::Yellow, pc::Blue}, {'h', pc::Blue, pc::White}, {'v', Blinking(pc::Yellow), pc::Blue}};
-    EXPECT_EQ(ScreenPicture(screen, looks, 3, 11), R"(
+    EXPECT_EQ(ScreenPicture(screen, Looks, 3, 11), R"(
 SUBJECTS: ANN LEE and BOB RAY
 yyyyyyyyyyhhhhhhhhhhhhhhhhhhhy
 
