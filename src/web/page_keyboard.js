@@ -98,9 +98,6 @@
       return;
     }
     try {
-      if (context.state === 'suspended') {
-        context.resume();
-      }
       const tone = context.createOscillator();
       tone.frequency.value = 800;
       tone.connect(context.destination);
