@@ -28,6 +28,10 @@ const std::string& Shortest(const std::array<std::string, 6>& candidates) {
 
 }  // namespace
 
+FrameWriter::FrameWriter(const TerminalCodes& codes) : codes_(codes) {
+  drawsLines_ = std::any_of(codes.glyphs.begin(), codes.glyphs.end(), [](const GlyphCode& glyph) { return glyph.lineDrawing; });
+}
+
 void FrameWriter::SetWindow(int rows, int columns) {
   windowRows_ = rows;
   windowColumns_ = columns;
@@ -150,18 +154,14 @@ void FrameWriter::SetLook(std::string& out, Pen& pen, int look, bool blank) cons
 void FrameWriter::WriteCell(std::string& out, Pen& pen, const Cell& cell) const {
   const bool blank = IsBlank(cell);
   SetLook(out, pen, LookIndexOf(cell), blank);
-  if (blank) {
-    // A space is the same in both character sets.
-    out += ' ';
-  } else {
-    const GlyphCode& glyph = codes_.glyphs.at(cell.character);
-    const Known wanted = glyph.lineDrawing ? Known::Yes : Known::No;
-    if (pen.lineDrawing != wanted) {
-      out += glyph.lineDrawing ? codes_.enterLineDrawing : codes_.leaveLineDrawing;
-      pen.lineDrawing = wanted;
-    }
-    out += glyph.bytes;
+  const GlyphCode& glyph = codes_.glyphs.at(cell.character);
+  const bool lineDrawing = glyph.lineDrawing && !blank;
+  const Known wanted = lineDrawing ? Known::Yes : Known::No;
+  if (pen.lineDrawing != wanted && drawsLines_) {
+    out += lineDrawing ? codes_.enterLineDrawing : codes_.leaveLineDrawing;
+    pen.lineDrawing = wanted;
   }
+  out += blank ? " " : glyph.bytes;
   ++pen.column;
   // Past the last column the cursor waits to wrap, or has wrapped, as the terminal goes.
   if (pen.column >= windowColumns_) {

@@ -19,7 +19,7 @@ namespace compat {
 
 class FrameWriter {
  public:
-  explicit FrameWriter(const TerminalCodes& codes) : codes_(codes) {}
+  explicit FrameWriter(const TerminalCodes& codes);
 
   // The window's size; what it shows is not known any more.
   void SetWindow(int rows, int columns);
@@ -72,6 +72,7 @@ class FrameWriter {
   [[nodiscard]] std::optional<int> ErasableCommonBlank(const Screen& screen) const;
 
   const TerminalCodes& codes_;
+  bool drawsLines_ = false;  // some glyph is drawn from the line-drawing set
   Draft state_;
   int windowRows_ = ScreenRows;
   int windowColumns_ = ScreenColumns;

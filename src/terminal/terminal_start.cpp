@@ -64,8 +64,8 @@ void Terminal::Start() {
     terminalBlinks_ = !codes_->blink.empty();
     environmentSize_ = SizeFromEnvironment();
     window_ = {ScreenRows, ScreenColumns};
-    TakeScreen();
     UpdateSize();
+    TakeScreen();
   } catch (...) {
     HandBack();
     throw;
@@ -90,6 +90,11 @@ void Terminal::TakeScreen() {
   HoldScreen(true);
   onScreen_ = true;
   Write(EnterCodes());
+  // A terminal with one screen draws over the shell's: cleared first, what it showed goes into
+  // the history where the terminal keeps one (tmux does).
+  if (!codes_->ownScreen) {
+    Write(codes_->clear);
+  }
 }
 
 }  // namespace compat
