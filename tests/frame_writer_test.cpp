@@ -57,7 +57,8 @@ std::string ForbiddenSequence(std::string_view bytes) {
     if (bytes.at(at) == '\n') {
       return "a line feed";
     }
-    if (bytes.substr(at).starts_with("\x1bM") || bytes.substr(at).starts_with("\x1b" "D")) {
+    if (bytes.substr(at).starts_with("\x1bM") || bytes.substr(at).starts_with("\x1b"
+                                                                              "D")) {
       return "a reverse index or index";
     }
     if (bytes.substr(at).starts_with("\x1b[")) {

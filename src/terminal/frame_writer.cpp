@@ -29,7 +29,8 @@ const std::string& Shortest(const std::array<std::string, 6>& candidates) {
 }  // namespace
 
 FrameWriter::FrameWriter(const TerminalCodes& codes) : codes_(codes) {
-  drawsLines_ = std::any_of(codes.glyphs.begin(), codes.glyphs.end(), [](const GlyphCode& glyph) { return glyph.lineDrawing; });
+  drawsLines_ =
+      std::any_of(codes.glyphs.begin(), codes.glyphs.end(), [](const GlyphCode& glyph) { return glyph.lineDrawing; });
 }
 
 void FrameWriter::SetWindow(int rows, int columns) {
@@ -41,7 +42,8 @@ void FrameWriter::SetWindow(int rows, int columns) {
 void FrameWriter::Forget() { state_ = Draft{}; }
 
 bool FrameWriter::IsBlank(const Cell& cell) const {
-  return cell.character == ' ' || codes_.looks.at(LookIndexOf(cell)).blank || codes_.glyphs.at(cell.character).bytes == " ";
+  return cell.character == ' ' || codes_.looks.at(LookIndexOf(cell)).blank ||
+         codes_.glyphs.at(cell.character).bytes == " ";
 }
 
 // A blank shows only its background, whatever its foreground.
@@ -111,9 +113,10 @@ void FrameWriter::SetLook(std::string& out, Pen& pen, int look, bool blank) cons
   const bool lenient = blank && !wanted.reverse;
   if (pen.look.has_value()) {
     const CellLook& now = *pen.look;
-    const bool same = lenient ? now.background == wanted.background && !now.reverse && now.blink == wanted.blink
-                              : now.foreground == wanted.foreground && now.background == wanted.background &&
-                                    now.bold == wanted.bold && now.blink == wanted.blink && now.reverse == wanted.reverse;
+    const bool same = lenient
+                          ? now.background == wanted.background && !now.reverse && now.blink == wanted.blink
+                          : now.foreground == wanted.foreground && now.background == wanted.background &&
+                                now.bold == wanted.bold && now.blink == wanted.blink && now.reverse == wanted.reverse;
     if (same) {
       return;
     }
@@ -212,9 +215,8 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
         ++end;
       }
       // An erase to the line's end also reaches the window beyond the screen, which stays black.
-      const bool toLineEnd =
-          end == ScreenColumns && (windowColumns_ == ScreenColumns || LookAlike(cell, BlackBlank)) &&
-          !codes_.eraseLine.empty();
+      const bool toLineEnd = end == ScreenColumns && (windowColumns_ == ScreenColumns || LookAlike(cell, BlackBlank)) &&
+                             !codes_.eraseLine.empty();
       std::string erase;
       Pen erased = pen;
       Blanks(erase, erased, look, end - column, toLineEnd);

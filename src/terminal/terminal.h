@@ -84,8 +84,8 @@ class Terminal final : public ConsoleDevice {
 
   Screen shown_;  // the frame on the terminal, drawn again after a resize or a stop
   bool cursorVisible_ = false;
-  bool onScreen_ = false;  // the program draws on the terminal: started and not handed back or gone
-  bool tooSmall_ = false;  // the window is below 80x25 and shows the notice instead
+  bool onScreen_ = false;       // the program draws on the terminal: started and not handed back or gone
+  bool tooSmall_ = false;       // the window is below 80x25 and shows the notice instead
   WindowSize environmentSize_;  // LINES and COLUMNS as found at start
   WindowSize window_;
 

@@ -14,7 +14,6 @@
 #include "terminal/terminal_codes.h"
 #include "terminal/terminfo.h"
 
-
 namespace compat {
 
 namespace {

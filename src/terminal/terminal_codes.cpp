@@ -7,7 +7,6 @@
 #include "terminal/glyph_stand_ins.h"
 #include "terminal/terminfo.h"
 
-
 namespace compat {
 
 namespace {
@@ -75,7 +74,8 @@ ColorKind ChooseColors(Palette palette) {
   // NO_COLOR set and not empty: the user wants no colour from any program.
   const char* noColor = std::getenv("NO_COLOR");
   const int colors = terminfo::Number("colors");
-  if ((noColor != nullptr && *noColor != '\0') || terminfo::String("setaf") == nullptr || terminfo::String("setab") == nullptr) {
+  if ((noColor != nullptr && *noColor != '\0') || terminfo::String("setaf") == nullptr ||
+      terminfo::String("setab") == nullptr) {
     return ColorKind::Monochrome;
   }
   const bool direct = terminfo::Flag("RGB") || terminfo::Number("RGB") > 0 || terminfo::String("RGB") != nullptr;

@@ -24,7 +24,6 @@ const std::vector<std::string_view> SmallWindowNotice = {
     "Please make it at least 80 columns by 25 rows.",
 };
 
-
 }  // namespace
 
 void Terminal::Paint() {

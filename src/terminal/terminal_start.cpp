@@ -15,7 +15,6 @@
 #include "terminal/terminal_modes.h"
 #include "terminal/terminfo.h"
 
-
 namespace compat {
 
 void Terminal::AddRestoreStep(std::function<void()> step) { restoreSteps_.push_back(std::move(step)); }
