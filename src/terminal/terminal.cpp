@@ -120,7 +120,7 @@ void Terminal::Close(const Screen& finalScreen) {
 
 // Every byte, even on a terminal that another program made non-blocking: a write that would
 // block waits until the terminal takes more.
-void Terminal::Write(const std::string& bytes) const {
+void Terminal::Write(const std::string& bytes) {
   std::string_view text = bytes;
   while (!text.empty()) {
     const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
