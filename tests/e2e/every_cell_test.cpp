@@ -45,8 +45,8 @@ std::vector<std::string> WholeRunKeys() {
   AddKeys(keys, "jane doe\rjohn doe\r ");
   // She answers 5 to question 2 and steps back to change it; he steps back on question 1, which
   // stays, and from question 11.
-  AddKeys(keys, "35b" + std::string(HerAnswers.substr(1)) + "  b");
-  AddKeys(keys, std::string(HisAnswers.substr(0, 10)) + "b" + std::string(HisAnswers.substr(9)));
+  AddKeys(keys, "35b" + std::string(HerAnswers.substr(1)) + "  ");
+  AddKeys(keys, "b" + std::string(HisAnswers.substr(0, 10)) + "b" + std::string(HisAnswers.substr(9)));
   AddKeys(keys, " qx");
   return keys;
 }
