@@ -176,7 +176,7 @@ void FrameWriter::WriteCell(std::string& out, Pen& pen, const Cell& cell) const 
 // Erases `count` cells from the cursor, or the rest of its line, to a blank in `look`.
 void FrameWriter::Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const {
   SetLook(out, pen, look, true);
-  out += toLineEnd ? codes_.eraseLine : codes_.EraseCharacters(count);
+  out += toLineEnd ? codes_.eraseLine : TerminalCodes::EraseCharacters(count);
 }
 
 std::size_t FrameWriter::CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const {
@@ -220,7 +220,7 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
       std::string erase;
       Pen erased = pen;
       Blanks(erase, erased, look, end - column, toLineEnd);
-      const bool canErase = toLineEnd || !codes_.EraseCharacters(1).empty();
+      const bool canErase = toLineEnd || !TerminalCodes::EraseCharacters(1).empty();
       if (end < ScreenColumns) {
         Move(erase, erased, row, end);
       }

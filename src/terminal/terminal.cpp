@@ -34,11 +34,11 @@ TerminalStrings FinalScreenStrings(const TerminalCodes& codes, bool ownScreen) {
   };
   strings.foreground = [colorCode](int color) { return colorCode(color, false); };
   strings.background = [colorCode](int color) { return colorCode(color, true); };
-  strings.up = [&codes](int count) { return codes.Up(count); };
-  strings.right = [&codes](int count) { return codes.Right(count); };
+  strings.up = [](int count) { return TerminalCodes::Up(count); };
+  strings.right = [](int count) { return TerminalCodes::Right(count); };
   // On a terminal with one screen the frame is still there: the rows go over it from the top.
   if (!ownScreen) {
-    strings.start = codes.MoveTo(0, 0);
+    strings.start = TerminalCodes::MoveTo(0, 0);
   }
   strings.wrapsAtOnce = codes.WrapsAtOnce();
   return strings;
