@@ -228,6 +228,46 @@ TEST(KeyDecoder, APasteGivesEveryKeyInOrder) {
   EXPECT_EQ(TakeAll(decoder), expected);
 }
 
+// A paste the terminal marks comes as one mark among the keys, at its end, with its text apart:
+// each character a key, a line break of any kind as Enter, no sequence inside read as a key.
+TEST(KeyDecoder, AMarkedPasteIsTextApartFromTheKeys) {
+  const std::string mark(PasteMark);
+  struct PasteCase {
+    const char* name;
+    std::vector<std::string> reads;
+    Keys keys;
+    Keys pasted;
+  };
+  const std::vector<PasteCase> cases = {
+      {"keys around a paste",
+       {"a\x1b[200~Jo\r\nDoe\n\x1b[A1\x1b[201~b"},
+       {"a", mark, "b"},
+       {"J", "o", "\r", "D", "o", "e", "\r", "[", "A", "1"}},
+      {"the end mark split across reads", {"\x1b[200~x\x1b[2", "01", "~y"}, {mark, "y"}, {"x"}},
+      {"an Esc inside that is not the end", {"\x1b[200~\x1b[20x\x1b[201~"}, {mark}, {"[", "2", "0", "x"}},
+      {"a paste not ended yet", {"\x1b[200~abc"}, {}, {}},
+  };
+  for (const PasteCase& c : cases) {
+    KeyDecoder decoder;
+    for (const std::string& read : c.reads) {
+      decoder.Feed(read);
+    }
+    EXPECT_EQ(TakeAll(decoder), c.keys) << c.name;
+    const KeyDecoder::Paste paste = decoder.TakePaste();
+    EXPECT_EQ(paste.keys, c.pasted) << c.name;
+    EXPECT_FALSE(paste.cut) << c.name;
+  }
+}
+
+TEST(KeyDecoder, APasteLongerThanTheLimitIsCut) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b[200~" + std::string(KeyDecoder::PasteLimit + 1, 'x') + "\x1b[201~");
+  EXPECT_EQ(TakeAll(decoder), Keys{std::string(PasteMark)});
+  const KeyDecoder::Paste paste = decoder.TakePaste();
+  EXPECT_EQ(paste.keys.size(), KeyDecoder::PasteLimit);
+  EXPECT_TRUE(paste.cut);
+}
+
 TEST(KeyDecoder, DropKeysForgetsDecodedKeysButNotWhatFollows) {
   KeyDecoder decoder;
   decoder.Feed("ab\x1b");

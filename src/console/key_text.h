@@ -16,10 +16,12 @@ inline constexpr std::string_view SpaceKey = " ";
 // The decimal number a key text begins with, after leading blanks, tabs and line feeds; 0 when it
 // begins with no digit. A long run of digits stops growing past 100, so no text overflows it.
 inline int NumericValue(std::string_view text) {
+  constexpr int Largest = 100;
+  constexpr int Base = 10;
   std::size_t position = text.find_first_not_of(" \t\n");
   int value = 0;
   for (; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
-    value = value < 100 ? value * 10 + (text[position] - '0') : 100;
+    value = value < Largest ? value * Base + (text[position] - '0') : Largest;
   }
   return value;
 }

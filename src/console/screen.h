@@ -19,13 +19,15 @@ inline constexpr int ColorMask = 15;
 inline constexpr int ForegroundCount = 2 * BlinkBit;
 inline constexpr int BackgroundCount = 8;
 inline constexpr int LastBackground = BackgroundCount - 1;
+// Light grey, the colour text has until the program says otherwise.
+inline constexpr std::uint8_t DefaultForeground = 7;
 
 constexpr int Blinking(int foreground) { return foreground + BlinkBit; }
 
 struct Cell {
-  std::uint8_t character = ' ';  // code page 437
-  std::uint8_t foreground = 7;   // 0..31
-  std::uint8_t background = 0;   // 0..7
+  std::uint8_t character = ' ';                 // code page 437
+  std::uint8_t foreground = DefaultForeground;  // 0..31
+  std::uint8_t background = 0;                  // 0..7
 
   // The colour of the character, 0..15, blinking or not.
   [[nodiscard]] constexpr int TextColor() const { return foreground & ColorMask; }
@@ -38,7 +40,7 @@ struct Screen {
   std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells{};
   int cursorRow = 1;     // 1..25
   int cursorColumn = 1;  // 1..81; 81 means the row is full and the next character starts the next row
-  std::uint8_t foreground = 7;
+  std::uint8_t foreground = DefaultForeground;
   std::uint8_t background = 0;
 
   // Positions count from 1, as on the screen.

@@ -124,6 +124,9 @@ std::string KeyDecoder::TakeKey() {
 
 std::size_t KeyDecoder::DecodeFront(std::u32string_view characters) {
   const char32_t character = characters.front();
+  if (pasting_) {
+    return DecodePasted(characters);
+  }
   if (inString_) {
     return SkipString(characters);
   }
@@ -238,6 +241,14 @@ void KeyDecoder::DecodeControlSequence(std::u32string_view parameters, char32_t 
   }
   const int first = numbers.front();
   const int modifier = numbers.size() == 2 ? numbers.back() : 1;
+  constexpr int PasteStart = 200;
+  if (final == '~' && first == PasteStart && numbers.size() == 1) {
+    // Its mark goes among the keys once it has ended.
+    pasting_ = true;
+    lastPastedReturn_ = false;
+    pasted_ = {};
+    return;
+  }
   if (final == '~') {
     if (first >= 0) {
       EmitSequence(SequenceBytes('[', std::to_string(first), final), modifier);
@@ -266,12 +277,64 @@ void KeyDecoder::EmitSequence(std::string_view bytes, int modifier) {
 
 void KeyDecoder::EmitScanCode(int scanCode) { Emit(std::string{'\0', static_cast<char>(scanCode)}); }
 
-void KeyDecoder::EmitCharacter(char32_t character) {
-  if (character < 0x80) {
-    Emit(std::string(1, static_cast<char>(character)));
-  } else if (const auto code = CodeOfTyped(character)) {
-    Emit(std::string(1, static_cast<char>(*code)));
+std::string KeyDecoder::KeyOfCharacter(char32_t character) {
+  if (character < FirstUpperCode) {
+    return {static_cast<char>(character)};
   }
+  if (const auto code = CodeOfTyped(character)) {
+    return {static_cast<char>(*code)};
+  }
+  return "";
+}
+
+void KeyDecoder::EmitCharacter(char32_t character) {
+  if (std::string key = KeyOfCharacter(character); !key.empty()) {
+    Emit(std::move(key));
+  }
+}
+
+// Inside a paste, every character is text up to the end mark, ESC [ 2 0 1 ~: a line break (CR,
+// LF or both) as Enter, other control characters dropped.
+std::size_t KeyDecoder::DecodePasted(std::u32string_view characters) {
+  constexpr std::u32string_view EndMark = U"\x1b[201~";
+  const std::u32string_view start = characters.substr(0, EndMark.size());
+  if (start == EndMark) {
+    pasting_ = false;
+    pastes_.push_back(std::move(pasted_));
+    pasted_ = {};
+    Emit(std::string(PasteMark));
+    return EndMark.size();
+  }
+  if (EndMark.starts_with(start)) {
+    return 0;
+  }
+  const char32_t character = characters.front();
+  Paste& paste = pasted_;
+  const bool lineFeedAfterReturn = character == '\n' && lastPastedReturn_;
+  lastPastedReturn_ = character == '\r';
+  std::string key;
+  if (character == '\r' || character == '\n') {
+    key = lineFeedAfterReturn ? "" : "\r";
+  } else if (character >= ' ' && character != DeleteCode) {
+    key = KeyOfCharacter(character);
+  }
+  if (!key.empty()) {
+    if (paste.keys.size() < PasteLimit) {
+      paste.keys.push_back(std::move(key));
+    } else {
+      paste.cut = true;
+    }
+  }
+  return 1;
+}
+
+KeyDecoder::Paste KeyDecoder::TakePaste() {
+  if (pastes_.empty()) {
+    return {};
+  }
+  Paste paste = std::move(pastes_.front());
+  pastes_.pop_front();
+  return paste;
 }
 
 }  // namespace compat

@@ -8,13 +8,21 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keys/character_decoder.h"
 
 namespace compat {
 
+// Where a paste came among the keys, as a terminal marks one (bracketed paste): not a key, but the
+// place of the text that TakePaste gives.
+inline constexpr std::string_view PasteMark{"\0\xFF", 2};
+
 class KeyDecoder {
  public:
+  // Of a longer paste, only this many characters are kept.
+  static constexpr std::size_t PasteLimit = 4096;
+
   // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
   static constexpr int EscDelayMs = 25;
 
@@ -29,7 +37,17 @@ class KeyDecoder {
   [[nodiscard]] bool HasKey() const { return !keys_.empty(); }
   // The oldest decoded key; "" when there is none.
   std::string TakeKey();
-  void DropKeys() { keys_.clear(); }
+  void DropKeys() {
+    keys_.clear();
+    pastes_.clear();
+  }
+  // The text of the oldest paste whose mark TakeKey gave, as key texts, a line break as Enter, and
+  // whether more of it came than PasteLimit.
+  struct Paste {
+    std::vector<std::string> keys;
+    bool cut = false;
+  };
+  Paste TakePaste();
   // True while bytes are held that may still become a key, or a string is being skipped.
   [[nodiscard]] bool Holding() const { return characters_.Holding() || !held_.empty() || skipping_ || inString_; }
 
@@ -40,6 +58,7 @@ class KeyDecoder {
   std::size_t DecodeFront(std::u32string_view characters);
   std::size_t DecodeEscape(std::u32string_view characters);
   std::size_t SkipString(std::u32string_view characters);
+  std::size_t DecodePasted(std::u32string_view characters);
   void DecodeControlSequence(std::u32string_view parameters, char32_t final);
   void DecodeSingleShift(std::u32string_view parameters, char32_t final);
   // The key of the table's row for `bytes`, with xterm's `modifier`; nothing for bytes no key sends.
@@ -47,6 +66,8 @@ class KeyDecoder {
   void Emit(std::string key) { keys_.push_back(std::move(key)); }
   void EmitScanCode(int scanCode);
   void EmitCharacter(char32_t character);
+  // The key text of a typed character; "" for one code page 437 lacks.
+  [[nodiscard]] static std::string KeyOfCharacter(char32_t character);
 
   CharacterDecoder characters_;
   std::u32string held_;
@@ -55,6 +76,10 @@ class KeyDecoder {
   // Inside a control string (a title, a device control string, ...): dropped up to BEL or ST.
   bool inString_ = false;
   std::deque<std::string> keys_;
+  bool pasting_ = false;  // between the marks of a paste's start and end
+  bool lastPastedReturn_ = false;
+  Paste pasted_;              // what has come of the paste under way
+  std::deque<Paste> pastes_;  // those ended, whose marks are among the keys
 };
 
 }  // namespace compat

@@ -22,24 +22,29 @@ enum class ColorKind {
 // Entries 16 to 255 of the 256-colour table are the same on every terminal and themes leave them
 // alone: a 6x6x6 cube of these levels, then 24 greys from 8 to 238.
 inline constexpr std::array<int, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
+inline constexpr int CubeSide = static_cast<int>(CubeLevels.size());
+inline constexpr int FirstCubeEntry = 16;
+inline constexpr int FirstGreyEntry = 232;
+inline constexpr int TableEntries = 256;
 
 constexpr pc::Rgb TableEntryColor(int entry) {
-  constexpr int FirstCubeEntry = 16;
-  constexpr int FirstGreyEntry = 232;
+  constexpr int DarkestGrey = 8;
+  constexpr int GreyStep = 10;
   if (entry >= FirstGreyEntry) {
-    const auto level = static_cast<std::uint8_t>(8 + 10 * (entry - FirstGreyEntry));
+    const auto level = static_cast<std::uint8_t>(DarkestGrey + GreyStep * (entry - FirstGreyEntry));
     return {level, level, level};
   }
   const int cube = entry - FirstCubeEntry;
-  return {static_cast<std::uint8_t>(CubeLevels.at(cube / 36)), static_cast<std::uint8_t>(CubeLevels.at(cube / 6 % 6)),
-          static_cast<std::uint8_t>(CubeLevels.at(cube % 6))};
+  return {static_cast<std::uint8_t>(CubeLevels.at(cube / (CubeSide * CubeSide))),
+          static_cast<std::uint8_t>(CubeLevels.at(cube / CubeSide % CubeSide)),
+          static_cast<std::uint8_t>(CubeLevels.at(cube % CubeSide))};
 }
 
 // The entry from 16 to 255 closest to `color` (least squared distance; the lower entry on a tie).
 constexpr int NearestTableEntry(const pc::Rgb& color) {
-  int nearest = 16;
+  int nearest = FirstCubeEntry;
   int nearestDistance = -1;
-  for (int entry = 16; entry < 256; ++entry) {
+  for (int entry = FirstCubeEntry; entry < TableEntries; ++entry) {
     const pc::Rgb candidate = TableEntryColor(entry);
     const int red = candidate.red - color.red;
     const int green = candidate.green - color.green;
@@ -57,7 +62,7 @@ constexpr int NearestTableEntry(const pc::Rgb& color) {
 // numbers for Sixteen and Eight (the PC numbers with bits 0 and 2 swapped: red 1, blue 4; bright
 // 8..15), table entries for Table256, 0xRRGGBB for Direct; unused for Monochrome.
 struct CellLook {
-  int foreground = 7;
+  int foreground = DefaultForeground;
   int background = 0;
   bool bold = false;
   bool blink = false;

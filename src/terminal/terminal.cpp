@@ -3,6 +3,7 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -78,7 +79,8 @@ void Terminal::Show(const Screen& screen, bool cursorVisible) {
 
 bool Terminal::KeyWaiting() {
   for (;;) {
-    if (!tooSmall_ && input_->HasKey()) {
+    TakeDecodedKeys();
+    if (!tooSmall_ && !keys_.empty()) {
       return true;
     }
     if (!Collect(false)) {
@@ -91,12 +93,41 @@ std::string Terminal::ReadKey(bool wait) {
   for (;;) {
     HandleSignals();
     Blink();
-    if (!tooSmall_ && input_->HasKey()) {
-      return input_->TakeKey();
+    TakeDecodedKeys();
+    if (!tooSmall_ && !keys_.empty()) {
+      std::string key = std::move(keys_.front());
+      keys_.pop_front();
+      return key;
     }
     if (!Collect(wait)) {
       return "";
     }
+  }
+}
+
+void Terminal::TakeDecodedKeys() {
+  while (input_->HasKey()) {
+    std::string key = input_->TakeKey();
+    if (key == PasteMark) {
+      TakePaste(input_->TakePaste());
+    } else {
+      keys_.push_back(std::move(key));
+    }
+  }
+}
+
+// A paste is text for the line being typed, never answers: while a line is typed (the cursor
+// shows only then) it types up to its first line break, which ends the line; the rest, and the
+// whole of it on any other screen, is refused with one beep.
+void Terminal::TakePaste(const KeyDecoder::Paste& paste) {
+  auto end = paste.keys.begin();
+  if (cursorVisible_) {
+    end = std::find(paste.keys.begin(), paste.keys.end(), "\r");
+    end = end == paste.keys.end() ? end : end + 1;
+  }
+  keys_.insert(keys_.end(), paste.keys.begin(), end);
+  if (end != paste.keys.end() || paste.cut) {
+    Beep();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,10 @@ class Terminal final : public ConsoleDevice {
 
   static void Write(const std::string& bytes);
 
+  // The keys decoded, pastes taken as text for the line being typed (terminal.cpp).
+  void TakeDecodedKeys();
+  void TakePaste(const KeyDecoder::Paste& paste);
+
   Palette palette_;
   termios startModes_{};    // the terminal's modes before the program changed them
   termios programModes_{};  // the modes the program runs in
@@ -82,7 +87,8 @@ class Terminal final : public ConsoleDevice {
   // Run last first on the way out: each gives back one thing the start took.
   std::vector<std::function<void()>> restoreSteps_;
 
-  Screen shown_;  // the frame on the terminal, drawn again after a resize or a stop
+  std::deque<std::string> keys_;  // decoded, for the console to read
+  Screen shown_;                  // the frame on the terminal, drawn again after a resize or a stop
   bool cursorVisible_ = false;
   bool onScreen_ = false;       // the program draws on the terminal: started and not handed back or gone
   bool tooSmall_ = false;       // the window is below 80x25 and shows the notice instead

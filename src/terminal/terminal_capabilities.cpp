@@ -34,14 +34,26 @@ bool OnDifferentTerminals() {
   return tcgetsid(STDIN_FILENO) != session || tcgetsid(STDOUT_FILENO) != session;
 }
 
+// A paste comes marked as one (bracketed paste), where the terminal can: the entry's own string,
+// or the sequence terminals that support it know, which the others ignore.
+std::string BracketedPaste(bool on) {
+  std::string code = TerminfoCode(on ? "BE" : "BD");
+  if (code.empty()) {
+    code = on ? "\x1b[?2004h" : "\x1b[?2004l";
+  }
+  return code;
+}
+
 }  // namespace
 
 int TerminfoNumber(const char* name) { return std::max(terminfo::Number(name), 0); }
 
-std::string EnterCodes() { return TerminfoCode("smcup") + TerminfoCode("enacs") + TerminfoCode("civis"); }
+std::string EnterCodes() {
+  return TerminfoCode("smcup") + TerminfoCode("enacs") + TerminfoCode("civis") + BracketedPaste(true);
+}
 
 std::string ExitCodes(bool alternateScreen, int rows) {
-  std::string codes = TerminfoCode("sgr0") + TerminfoCode("op") + TerminfoCode("cnorm");
+  std::string codes = TerminfoCode("sgr0") + TerminfoCode("op") + TerminfoCode("cnorm") + BracketedPaste(false);
   if (alternateScreen) {
     return codes + TerminfoCode("rmcup");
   }

@@ -121,6 +121,9 @@ void Terminal::UpdateSize() {
   KeepRestoreCodes(ExitCodes(codes_->ownScreen, window_.rows));
   tooSmall_ = window_.rows < ScreenRows || window_.columns < ScreenColumns;
   input_->Discard(tooSmall_);
+  if (tooSmall_) {
+    keys_.clear();
+  }
 }
 
 }  // namespace compat

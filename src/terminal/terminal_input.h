@@ -30,6 +30,7 @@ class TerminalInput {
 
   [[nodiscard]] bool HasKey() const { return decoder_.HasKey(); }
   std::string TakeKey() { return decoder_.TakeKey(); }
+  KeyDecoder::Paste TakePaste() { return decoder_.TakePaste(); }
   // Keys typed from now on, and those already decoded, are dropped while `discarding`.
   void Discard(bool discarding);
 

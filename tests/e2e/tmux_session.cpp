@@ -127,6 +127,11 @@ void TmuxSession::Resize(int width, int height) {
   static_cast<void>(Tmux({"resize-window", "-x", std::to_string(width), "-y", std::to_string(height)}));
 }
 
+void TmuxSession::Paste(const std::string& text) const {
+  static_cast<void>(Tmux({"set-buffer", "-b", "pasted", "--", text}));
+  static_cast<void>(Tmux({"paste-buffer", "-p", "-d", "-r", "-b", "pasted"}));
+}
+
 void TmuxSession::RecordOutput(const std::string& path) const {
   static_cast<void>(Tmux({"pipe-pane", "-O", "cat >> '" + path + "'"}));
 }

@@ -38,6 +38,8 @@ class TmuxSession {
   void Type(const std::string& text) const;
   // Sends `bytes` to the program exactly as they stand, whatever they are.
   void SendBytes(const std::string& bytes) const;
+  // Pastes `text` as a terminal does, marked as a paste where the program asked for that.
+  void Paste(const std::string& text) const;
   // Presses keys by tmux name: "Space", "Enter", "C-c", "Up", "F1", ...
   void Press(std::initializer_list<std::string> keys) const;
   void Resize(int width, int height);

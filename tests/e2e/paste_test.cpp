@@ -1,0 +1,69 @@
+// A paste in a real terminal, which marks it as one: text for the line being typed, never answers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "compat_runs.h"
+#include "tmux_session.h"
+
+namespace compat::e2e {
+namespace {
+
+std::string Recorded(const std::string& recording) {
+  std::ifstream in(recording, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The beeps the program has written to the terminal so far.
+long BeepsIn(const std::string& recording) {
+  const std::string bytes = Recorded(recording);
+  return std::count(bytes.begin(), bytes.end(), '\a');
+}
+
+TEST(Paste, TypesItsFirstLineAtNameEntryAndNothingElsewhereWithOneBeep) {
+  const std::string recording = "/tmp/compat-paste-" + std::to_string(getpid());
+  std::remove(recording.c_str());
+  const TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
+  session.RecordOutput(recording);
+  ASSERT_TRUE(Shows(session, TitleShows));
+  session.Type(" ");
+  ASSERT_TRUE(Shows(session, InstructionsShows));
+  session.Type(" ");
+  ASSERT_TRUE(Shows(session, "of FEMALE"));
+
+  session.Paste("Jane Doe\nJohn Doe\n 1 2 3 4 5 1 2 3\n");
+  ASSERT_TRUE(Shows(session, "of MALE")) << "the first line did not end the name";
+  std::this_thread::sleep_for(300ms);
+  const PaneCapture prompt = session.Capture();
+  EXPECT_FALSE(prompt.Contains("John")) << "the rest of the paste was typed";
+  EXPECT_EQ(BeepsIn(recording), 1);
+
+  session.Type("john doe\r");
+  ASSERT_TRUE(Shows(session, "INTERVIEW FOR JANE DOE"));
+  session.Type(" ");
+  ASSERT_TRUE(Shows(session, "QUESTION # 1 "));
+  session.Paste("12345");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(session.Capture().Contains("QUESTION # 1 ")) << "a pasted answer was taken";
+  EXPECT_EQ(BeepsIn(recording), 2);
+  session.Type("1");
+  EXPECT_TRUE(Shows(session, "QUESTION # 2 ")) << "a key after the paste was not taken";
+
+  // Ended by Ctrl-C, the program leaves pastes unmarked again.
+  session.Press({"C-c"});
+  ASSERT_TRUE(session.WaitForExit().has_value());
+  const std::string bytes = Recorded(recording);
+  const std::size_t off = bytes.rfind("\x1b[?2004l");
+  ASSERT_NE(off, std::string::npos) << "marked pastes left on";
+  EXPECT_EQ(bytes.find("\x1b[?2004h", off), std::string::npos) << "marked pastes on again";
+  std::remove(recording.c_str());
+}
+
+}  // namespace
+}  // namespace compat::e2e
