@@ -76,7 +76,7 @@
   takeFocus();
 
   return {
-    setPalette, paint, takeKey, keyArrived, programEnded, beep,
+    setPalette, paint, tell, takeKey, keyArrived, programEnded, beep,
     // True while the program waits for a key and none is queued: what a test waits for.
     idle: () => wake !== null || ended !== null,
   };

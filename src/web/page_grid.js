@@ -150,7 +150,6 @@
     }
     changedRows.forEach(paintRow);
     timeBlink();
-    tell(changedRows, cursorBefore);
     if (!painted) {
       painted = true;
       performance.mark('compat-first-frame');

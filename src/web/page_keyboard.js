@@ -29,7 +29,6 @@
       queue = [];
       head = 0;
     }
-    lineEnded ||= key.name === 'Enter';
     return key;
   }
 
@@ -51,6 +50,7 @@
     keysBar.hidden = true;
     endedBar.hidden = false;
     fit();
+    tell(endedBar.firstChild.data.trim());
     document.getElementById('again').focus();
     return new Promise((resolve) => { ended = resolve; });
   }
