@@ -146,9 +146,15 @@
       placeText();
       if ((cursorBefore >= 0) !== (cursor >= 0)) {
         takeFocus();
+        if (touch) {
+          fit();
+        }
       }
     }
     changedRows.forEach(paintRow);
+    if (rowsShown < rows) {
+      showTypedRows();
+    }
     timeBlink();
     if (!painted) {
       painted = true;
