@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "console/cp437.h"
-#include "console/utf8.h"
 
 namespace compat {
 
@@ -27,21 +27,71 @@ bool IsDecoration(char32_t glyph) {
 
 bool EndsInDigit(std::string_view word) { return !word.empty() && word.back() >= '0' && word.back() <= '9'; }
 
-// A word of a row as it is said, given the word before it: the signs that carry a figure's
-// meaning in words.
-std::string SaidAs(std::string_view word, std::string_view before) {
-  if (word == "=") {
-    return "equals";
+// Room for a row as it is heard: each of its cells adds at most a blank and "percent".
+constexpr std::size_t HeardRowCapacity = std::size_t{ScreenColumns} * 8;
+
+// A row as it is heard, put together word by word in a buffer of fixed room. The page's build
+// makes each call that may throw while a string is alive a call through JavaScript, and a row
+// put together in strings, glyph by glyph, took thousands of them a screen.
+class HeardRow {
+ public:
+  void AddGlyph(char32_t glyph) {
+    if (!inWord_) {
+      Add(length_ == 0 ? "" : " ");
+      wordStart_ = length_;
+      inWord_ = true;
+    }
+    if (glyph < 0x80) {
+      Add(static_cast<char>(glyph));
+    } else if (glyph < 0x800) {
+      Add(static_cast<char>(0xC0 | glyph >> 6U));
+      Add(static_cast<char>(0x80 | (glyph & 0x3FU)));
+    } else {
+      Add(static_cast<char>(0xE0 | glyph >> 12U));
+      Add(static_cast<char>(0x80 | (glyph >> 6U & 0x3FU)));
+      Add(static_cast<char>(0x80 | (glyph & 0x3FU)));
+    }
   }
-  if (word == "%" && EndsInDigit(before)) {
-    return "percent";
+
+  // Ends the word being added, if any, saying in words the signs that carry a figure's meaning:
+  // an "=" standing alone, and a "%" after a figure or joined to one.
+  void EndWord() {
+    if (!inWord_) {
+      return;
+    }
+    inWord_ = false;
+    const std::string_view word = Text().substr(wordStart_);
+    const bool afterFigure = figureBefore_;
+    figureBefore_ = EndsInDigit(word);
+    if (word == "=") {
+      Replace(wordStart_, "equals");
+    } else if (word == "%" && afterFigure) {
+      Replace(wordStart_, "percent");
+    } else if (word.size() > 1 && word.back() == '%' && EndsInDigit(word.substr(0, word.size() - 1))) {
+      Replace(length_ - 1, " percent");
+    }
   }
-  const std::string_view figure = word.substr(0, word.size() - 1);
-  if (word.size() > 1 && word.back() == '%' && EndsInDigit(figure)) {
-    return std::string(figure) + " percent";
+
+  [[nodiscard]] std::string_view Text() const { return {bytes_.data(), length_}; }
+
+ private:
+  void Add(char byte) { bytes_.at(length_++) = byte; }
+  void Add(std::string_view text) {
+    for (const char byte : text) {
+      Add(byte);
+    }
   }
-  return std::string(word);
-}
+  void Replace(std::size_t from, std::string_view text) {
+    length_ = from;
+    Add(text);
+  }
+
+  std::array<char, HeardRowCapacity> bytes_{};
+  std::size_t length_ = 0;
+  std::size_t wordStart_ = 0;
+  bool inWord_ = false;
+  bool figureBefore_ = false;
+};
 
 bool SameCharacters(const Screen& a, const Screen& b, int row) {
   for (int column = 1; column <= ScreenColumns; ++column) {
@@ -67,27 +117,17 @@ std::vector<std::string> SpokenRowsFrom(const Screen& screen, int first) {
 }  // namespace
 
 std::string SpokenRow(const Screen& screen, int row) {
-  std::string spoken;
-  std::string before;
-  std::string word;
-  const auto endWord = [&] {
-    if (word.empty()) {
-      return;
-    }
-    spoken += (spoken.empty() ? "" : " ") + SaidAs(word, before);
-    before = std::move(word);
-    word.clear();
-  };
+  HeardRow heard;
   for (int column = 1; column <= ScreenColumns; ++column) {
     const char32_t glyph = GlyphOf(screen.At(row, column).character);
     if (glyph == U' ' || IsDecoration(glyph)) {
-      endWord();
+      heard.EndWord();
     } else {
-      word += Utf8Of(glyph);
+      heard.AddGlyph(glyph);
     }
   }
-  endWord();
-  return spoken;
+  heard.EndWord();
+  return std::string(heard.Text());
 }
 
 std::vector<std::string> SpokenFrames::Next(const Screen& screen, bool cursorVisible) {

@@ -94,7 +94,10 @@ void WebDevice::Tell(const std::vector<std::string>& lines) {
   }
   std::string text;
   for (const std::string& line : lines) {
-    text += (text.empty() ? "" : "\n") + line;
+    if (!text.empty()) {
+      text += '\n';
+    }
+    text += line;
   }
   js_tell(text.c_str());
 }
