@@ -34,15 +34,9 @@ bool OnDifferentTerminals() {
   return tcgetsid(STDIN_FILENO) != session || tcgetsid(STDOUT_FILENO) != session;
 }
 
-// A paste comes marked as one (bracketed paste), where the terminal can: the entry's own string,
-// or the sequence terminals that support it know, which the others ignore.
-std::string BracketedPaste(bool on) {
-  std::string code = TerminfoCode(on ? "BE" : "BD");
-  if (code.empty()) {
-    code = on ? "\x1b[?2004h" : "\x1b[?2004l";
-  }
-  return code;
-}
+// A paste comes marked as one (bracketed paste) where the entry says how to ask for that: a
+// terminal of other codes would show the request.
+std::string BracketedPaste(bool on) { return TerminfoCode(on ? "BE" : "BD"); }
 
 }  // namespace
 

@@ -146,11 +146,16 @@
       placeText();
       if ((cursorBefore >= 0) !== (cursor >= 0)) {
         takeFocus();
+        if (touch) {
+          fit();
+        }
       }
     }
     changedRows.forEach(paintRow);
+    if (rowsShown < rows) {
+      showTypedRows();
+    }
     timeBlink();
-    tell(changedRows, cursorBefore);
     if (!painted) {
       painted = true;
       performance.mark('compat-first-frame');

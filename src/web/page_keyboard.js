@@ -29,7 +29,6 @@
       queue = [];
       head = 0;
     }
-    lineEnded ||= key.name === 'Enter';
     return key;
   }
 
@@ -51,6 +50,7 @@
     keysBar.hidden = true;
     endedBar.hidden = false;
     fit();
+    tell(endedBar.firstChild.data.trim());
     document.getElementById('again').focus();
     return new Promise((resolve) => { ended = resolve; });
   }
@@ -151,19 +151,41 @@
     }
   });
 
-  // Text typed without a key of its own: each character a key, a line break Enter.
+  const keyOf = (character) => (character === '\n' ? 'Enter' : character === '\t' ? 'Tab' : character);
+
+  // Text that comes all at once (a paste, a suggestion tapped, a word committed) is text for the
+  // line being typed, never answers: where a line is typed it types up to its first line break,
+  // which ends the line as Enter; what follows, or all of it on any other screen, is refused with
+  // one beep. Of a longer paste only the first pasteLimit characters count.
+  function typeAllAtOnce(text) {
+    const characters = [...text.replace(/\r\n?/g, '\n')];
+    if (characters.length === 0) {
+      return;
+    }
+    if (cursor < 0) {
+      beep();
+      return;
+    }
+    const counted = characters.slice(0, pasteLimit);
+    const lineEnd = counted.indexOf('\n');
+    const line = lineEnd < 0 ? counted : counted.slice(0, lineEnd + 1);
+    refusedRest = characters.length > line.length;
+    beepedSincePaste = false;
+    line.forEach((character) => push(keyOf(character), 0));
+  }
+
+  // Text typed without a key of its own: one character is a key, more come all at once.
   function typeText(typed) {
-    for (const character of typed.replace(/\r\n?/g, '\n')) {
-      push(character === '\n' ? 'Enter' : character === '\t' ? 'Tab' : character, 0);
+    if ([...typed].length === 1) {
+      push(keyOf(typed), 0);
+    } else {
+      typeAllAtOnce(typed);
     }
   }
 
   document.addEventListener('paste', (event) => {
     event.preventDefault();
-    const pasted = [...event.clipboardData.getData('text/plain')];
-    refusedRest = pasted.length > pasteLimit;
-    beepedSincePaste = false;
-    typeText(pasted.slice(0, pasteLimit).join(''));
+    typeAllAtOnce(event.clipboardData.getData('text/plain'));
   });
 
   // Text from an input method, dictation, an on-screen keyboard or the system keyboard's field:

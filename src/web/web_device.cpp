@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "console/key_text.h"
 #include "console/pc_colors.h"
 #include "web/cell_changes.h"
 
@@ -27,6 +28,7 @@ EM_JS(int, js_take_key, (char* name, int capacity), {
 EM_ASYNC_JS(void, js_wait_for_key, (), { await Module.keyArrived(); });
 EM_ASYNC_JS(void, js_wait_for_restart, (), { await Module.programEnded(); });
 EM_JS(void, js_beep, (), { Module.beep(); });
+EM_JS(void, js_tell, (const char* text), { Module.tell(UTF8ToString(text)); });
 // NOLINTEND(readability-identifier-naming)
 
 namespace compat {
@@ -55,6 +57,7 @@ void WebDevice::Show(const Screen& screen, bool cursorVisible) {
   js_paint(reinterpret_cast<const std::uint32_t*>(changes.data()), static_cast<int>(changes.size()), cursor);
   shown_ = screen;
   painted_ = true;
+  Tell(spoken_.Next(screen, cursorVisible));
 }
 
 bool WebDevice::KeyWaiting() {
@@ -66,7 +69,11 @@ std::string WebDevice::ReadKey(bool wait) {
   for (;;) {
     TakeEvents();
     if (keyboard_.HasKey() || !wait) {
-      return keyboard_.TakeKey();
+      std::string key = keyboard_.TakeKey();
+      if (key == EnterKey) {
+        spoken_.LineEnded();
+      }
+      return key;
     }
     js_wait_for_key();
   }
@@ -79,6 +86,20 @@ void WebDevice::WaitForRestart() {
   while (keyboard_.HasKey()) {
     keyboard_.TakeKey();
   }
+}
+
+void WebDevice::Tell(const std::vector<std::string>& lines) {
+  if (lines.empty()) {
+    return;
+  }
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) {
+      text += '\n';
+    }
+    text += line;
+  }
+  js_tell(text.c_str());
 }
 
 void WebDevice::TakeEvents() {

@@ -189,3 +189,63 @@ test('the beeps\' audio context is made after the first key, and a suspended one
   assert.equal(await page.evaluate(() => window.contexts.length), 1, 'one context for every beep');
   await page.close();
 });
+
+// Opens the page with every beep counted in window.beeps.
+async function openCountingBeeps() {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.beeps = 0;
+    const start = OscillatorNode.prototype.start;
+    OscillatorNode.prototype.start = function counted(...args) { ++window.beeps; return start.apply(this, args); };
+  });
+  await page.setViewport(desktop);
+  await page.goto(`file://${pagePath}`);
+  await waitIdle(page);
+  return page;
+}
+
+async function pasteByKeys(page, text) {
+  await cdp(page, 'Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV', { commands: ['paste'] });
+  await page.keyboard.up('Control');
+  await waitIdle(page);
+}
+
+async function insertText(page, text) {
+  await cdp(page, 'Input.insertText', { text });
+  await waitIdle(page);
+}
+
+// A paste, or text inserted all at once (a clipboard suggestion tapped on a phone), types at name
+// entry up to its first line break, which ends the line; what follows it is refused with one beep,
+// and on any other screen the whole of it is. The first 2048 characters are all a paste may type.
+const atQuestion = [...toQuestion];
+const nameSpaces = (count) => 'Jane Doe' + ' '.repeat(count);
+const pasteCases = [
+  { name: 'a paste of two names and answers at name entry', at: toFemaleName, text: 'Jane Doe\nJohn Doe\n notes 1 2 3 4 5\n',
+    typed: [...typed('Jane Doe'), Enter], beeps: 1 },
+  { name: 'a paste ending in a line break', at: toFemaleName, text: 'Ann Lee\r\n', typed: [...typed('Ann Lee'), Enter], beeps: 0 },
+  { name: 'a paste with a return alone', at: toFemaleName, text: 'Ann Lee\rBob', typed: [...typed('Ann Lee'), Enter], beeps: 1 },
+  { name: 'a paste of 2048 characters, the last a line break', at: toFemaleName, text: nameSpaces(2039) + '\n',
+    typed: [...typed(nameSpaces(247)), Enter], beeps: 1 },
+  { name: 'a paste of 2049 characters, the last a line break', at: toFemaleName, text: nameSpaces(2040) + '\n',
+    typed: typed(nameSpaces(247)), beeps: 1 },
+  { name: 'a paste of answers at a question', at: atQuestion, text: '12345', typed: [], beeps: 1 },
+  { name: 'a paste of a space at the title', at: [], text: ' ', typed: [], beeps: 1 },
+  { name: 'inserted text of two names at name entry', at: toFemaleName, insert: true, text: 'Jane Doe\nJohn Doe',
+    typed: [...typed('Jane Doe'), Enter], beeps: 1 },
+  { name: 'inserted text of two answers at a question', at: atQuestion, insert: true, text: '12', typed: [], beeps: 1 },
+];
+for (const { name, at, text, insert, typed: keys, beeps } of pasteCases) {
+  test(`${name}: only the line being typed takes it`, async () => {
+    const page = await openCountingBeeps();
+    await pressAll(page, at);
+    await (insert ? insertText(page, text) : pasteByKeys(page, text));
+    const model = modelScreensFor([...at, ...keys]);
+    assert.equal(screenDifference(await readScreen(page), model.at(-1)), '');
+    assert.equal(await page.evaluate(() => window.beeps), beeps, 'beeps');
+    await page.close();
+  });
+}

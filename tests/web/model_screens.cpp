@@ -1,5 +1,6 @@
 // Prints, as JSON, the screens the program shows while it waits for each key of a script, run
-// headless over the console model: what the browser page must show for the same keys.
+// headless over the console model, and the lines told of each: what the browser page must show
+// and tell for the same keys.
 // Usage: compat_model_screens [--shell] < KEYS, one key text a line in hex ("20" for Space, "0d"
 // for Enter, "0048" for Up). Screen 0 is the one before the first key; the last is the one after
 // the last key. --shell: the closing notice as a terminal shows it, not the page.
@@ -10,10 +11,8 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/text_console.h"
 #include "console/utf8.h"
-#include "driver.h"
-#include "support/scripted_device.h"
+#include "support/told_run.h"
 
 namespace {
 
@@ -32,9 +31,20 @@ void PrintRows(const compat::Screen& screen, const char* name, Part part) {
   std::cout << "]";
 }
 
+// A JSON string of UTF-8 text with no control characters.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char character : text) {
+    quoted += character == '"' || character == '\\' ? std::string{'\\', character} : std::string{character};
+  }
+  return quoted + "\"";
+}
+
 std::string Hex(int digit) { return {"0123456789abcdef"[digit]}; }
 
-void PrintScreen(const compat::Screen& screen, bool cursorShown, bool first) {
+void PrintScreen(const compat::testing::ToldWait& wait, bool first) {
+  const compat::Screen& screen = wait.screen;
+  const bool cursorShown = wait.cursorShown;
   std::cout << (first ? "[\n" : ",\n") << "{\"cursor\": ";
   std::cout << (cursorShown ? (screen.cursorRow - 1) * compat::ScreenColumns + std::min(screen.cursorColumn, 80) - 1
                             : -1);
@@ -42,7 +52,11 @@ void PrintScreen(const compat::Screen& screen, bool cursorShown, bool first) {
   PrintRows(screen, "foreground", [](const compat::Cell& cell) { return Hex(cell.TextColor()); });
   PrintRows(screen, "background", [](const compat::Cell& cell) { return Hex(cell.background); });
   PrintRows(screen, "blink", [](const compat::Cell& cell) { return Hex(cell.Blinks() ? 1 : 0); });
-  std::cout << "}";
+  std::cout << ", \"told\": [";
+  for (std::size_t line = 0; line < wait.told.size(); ++line) {
+    std::cout << (line == 0 ? "" : ", ") << Quoted(wait.told[line]);
+  }
+  std::cout << "]}";
 }
 
 std::string KeyOfHex(const std::string& hex) {
@@ -57,25 +71,25 @@ std::string KeyOfHex(const std::string& hex) {
 
 int main(int argc, char** argv) {
   const bool shell = argc > 1 && std::string_view(argv[1]) == "--shell";
-  compat::testing::ScriptedConsole run;
-  // Keys arrive one at a time, each after the program has shown its frame and waits.
-  run.device.typesSlowly = true;
-  bool first = true;
-  run.device.onEveryWait = [&first](const compat::Screen& screen, bool cursorShown) {
-    PrintScreen(screen, cursorShown, first);
-    first = false;
-  };
+  std::vector<std::string> keys;
   for (std::string line; std::getline(std::cin, line);) {
     if (!line.empty()) {
-      run.device.Type({KeyOfHex(line)});
+      keys.push_back(KeyOfHex(line));
     }
   }
+  bool first = true;
   try {
-    compat::RunProgram(run.console, shell ? compat::ShellClosingLine : compat::PageClosingLine);
-  } catch (const compat::testing::ScriptEnded&) {
-    std::cout << "\n]\n";
-    return 0;
+    compat::testing::RunTelling(
+        keys,
+        [&first](const compat::testing::ToldWait& wait) {
+          PrintScreen(wait, first);
+          first = false;
+        },
+        shell ? compat::ShellClosingLine : compat::PageClosingLine);
+  } catch (const std::logic_error&) {
+    std::fprintf(stderr, "compat_model_screens: the program ended before the script did\n");
+    return 1;
   }
-  std::fprintf(stderr, "compat_model_screens: the program ended before the script did\n");
-  return 1;
+  std::cout << "\n]\n";
+  return 0;
 }

@@ -75,12 +75,18 @@ test('on a phone held sideways the grid and its keys fit, and a whole run is don
   await page.close();
 });
 
-test('on a phone held upright the page asks to turn it and still works', async () => {
+test('on a phone held upright the page asks to turn it, its cells are whole device pixels, and it still works', async () => {
   const { page } = await openPage(browser, phonePortrait);
   const layout = await evaluateWith(page, [cellSize], () => ({
-    cell: cellSize(), turn: getComputedStyle(document.getElementById('turn')).display,
+    cell: [cellSize()[0], document.querySelector('#screen > div').getBoundingClientRect().height],
+    turn: getComputedStyle(document.getElementById('turn')).display,
   }));
-  assert.deepEqual(layout, { cell: [4, 8], turn: 'block' });
+  // The widest cell of whole device pixels that fits (14 of them at 3 to a CSS pixel), and a row twice
+  // as high: layout keeps sizes in 64ths of a CSS pixel.
+  const deviceCell = Math.floor(phonePortrait.width * phonePortrait.deviceScaleFactor / 80);
+  assert.equal(layout.turn, 'block');
+  assert.deepEqual(layout.cell.map((size) => Math.round(size * phonePortrait.deviceScaleFactor * 10) / 10),
+    [deviceCell, 2 * deviceCell], `cell ${layout.cell} CSS pixels`);
   await page.screenshot({ path: resolve(screenshots, 'phone-upright.png') });
   const model = modelScreensFor([Space]);
   await tap(page, Space);

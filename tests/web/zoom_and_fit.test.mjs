@@ -1,13 +1,19 @@
 // The browser edition's fit: browser zoom, and a phone's system keyboard.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { mkdirSync } from 'node:fs';
+import { resolve } from 'node:path';
 import {
-  desktop, evaluateWith, launch, openPage, phoneLandscape,
+  desktop, evaluateWith, launch, openPage, phoneLandscape, waitIdle,
 } from './page_driver.mjs';
-import { pressAll, tapKey, toQuestion } from './access_helpers.mjs';
+import { cdp, pressAll, tapKey, toQuestion } from './access_helpers.mjs';
+import { screenshots } from './run_helpers.mjs';
 
 let browser;
-before(async () => { browser = await launch(); });
+before(async () => {
+  browser = await launch();
+  mkdirSync(screenshots, { recursive: true });
+});
 after(async () => browser?.close());
 
 // In the page: the grid's box, a row's height, and the size of a cell in device pixels.
@@ -79,21 +85,61 @@ test('browser zoom makes the text larger without seams and the page scrolls; bac
   await page.close();
 });
 
-test('on a phone the grid and the name field are fitted again above a system keyboard', async () => {
+// In the page, with the visual viewport made `height` pixels high from `offsetTop` down (as a
+// phone's system keyboard leaves it, the browser having panned it so far): the rows of the screen
+// that hold each text, or the cursor, each with its size and how much of it shows, and where the
+// name field is.
+async function aboveKeyboard(page, { height, offsetTop }, texts) {
+  return page.evaluate(async (view, wanted) => {
+    for (const [name, value] of Object.entries(view)) {
+      Object.defineProperty(visualViewport, name, { configurable: true, get: () => value });
+    }
+    visualViewport.dispatchEvent(new Event('resize'));
+    await new Promise(requestAnimationFrame);
+    const grid = document.getElementById('screen');
+    const box = grid.getBoundingClientRect();
+    const seen = { top: Math.max(box.top, view.offsetTop), bottom: Math.min(box.bottom, view.offsetTop + view.height) };
+    const rows = [...grid.querySelectorAll(':scope > div')];
+    const rowOf = (text) => rows.find((row) => (text ? row.textContent.includes(text) : row.querySelector('.cursor')));
+    const shown = wanted.map((text) => {
+      const row = rowOf(text).getBoundingClientRect();
+      return { text, fontPx: parseFloat(getComputedStyle(grid).fontSize),
+        showsWhole: row.top >= seen.top - 0.5 && row.bottom <= seen.bottom + 0.5 };
+    });
+    const field = document.getElementById('typing').getBoundingClientRect();
+    return { shown, fieldShows: field.top >= view.offsetTop && field.bottom <= view.offsetTop + view.height };
+  }, { height, offsetTop }, texts);
+}
+
+test('on a phone held sideways with its keyboard up, the name prompt and the typed name show at a legible size', async () => {
   const { page } = await openPage(browser, phoneLandscape);
   await tapKey(page, ' ');
   await tapKey(page, ' ');
-  // The system keyboard leaves the visual viewport 200 pixels high; the layout viewport stays, and
-  // the browser pans the visual one to the focused field.
-  const fitted = await page.evaluate(async () => {
-    Object.defineProperty(visualViewport, 'height', { configurable: true, get: () => 200 });
-    visualViewport.dispatchEvent(new Event('resize'));
-    await new Promise(requestAnimationFrame);
-    const grid = document.getElementById('screen').getBoundingClientRect();
-    const field = document.getElementById('typing').getBoundingClientRect();
-    return { top: grid.top, bottom: Math.max(grid.bottom, field.bottom), innerHeight };
-  });
-  assert.equal(fitted.innerHeight, phoneLandscape.height);
-  assert.ok(fitted.top >= 0 && fitted.bottom - fitted.top <= 200, `the grid and field: ${JSON.stringify(fitted)}`);
+  await cdp(page, 'Input.insertText', { text: 'ann' });
+  await waitIdle(page);
+  const prompt = ['Type name of FEMALE', 'then press the <ENTER> key.'];
+  const legible = (found) => found.shown.filter(({ fontPx, showsWhole }) => fontPx < 12 || !showsWhole);
+  // The keyboard leaves 170 pixels of the 390: at the top, or lower where the browser panned the view.
+  for (const offsetTop of [0, 220]) {
+    const found = await aboveKeyboard(page, { height: 170, offsetTop }, [...prompt, null]);
+    assert.deepEqual(legible(found), [], `with the view from ${offsetTop} down: ${JSON.stringify(found)}`);
+    assert.ok(found.fieldShows, `the name field shows with the view from ${offsetTop} down`);
+    if (offsetTop === 0) {
+      await page.screenshot({ path: resolve(screenshots, 'phone-keyboard-up.png'), clip: { x: 0, y: 0, width: 844, height: 170 } });
+    }
+  }
+  // A refused name adds rows below: the prompt, the refusal and the name typed again still show.
+  await cdp(page, 'Input.insertText', { text: ',b' });
+  await tapKey(page, 'Enter');
+  await cdp(page, 'Input.insertText', { text: 'ann lee' });
+  await waitIdle(page);
+  const refused = await aboveKeyboard(page, { height: 170, offsetTop: 0 }, [...prompt, 'Redo from start', null]);
+  assert.deepEqual(legible(refused), [], JSON.stringify(refused));
+  await page.screenshot({ path: resolve(screenshots, 'phone-keyboard-up-refused.png'), clip: { x: 0, y: 0, width: 844, height: 170 } });
+  // With the keyboard down the whole grid is fitted again.
+  await aboveKeyboard(page, { height: phoneLandscape.height, offsetTop: 0 }, []);
+  const whole = await evaluateWith(page, [gridGeometry], () => gridGeometry());
+  assert.deepEqual({ rowHeight: whole.rowHeight, scrolls: whole.scrolls }, { rowHeight: 14, scrolls: false });
+  assert.equal(await page.$eval('#screen', (grid) => grid.getBoundingClientRect().height), 25 * 14);
   await page.close();
 });
