@@ -23,8 +23,8 @@ constexpr std::array<PaletteName, 2> PaletteNames = {{
     {"terminal", Palette::Terminal},
 }};
 
-constexpr std::array<std::string_view, 22> HelpLines = {
-    "Usage: compat [--palette=pc|terminal]",
+constexpr std::array<std::string_view, 24> HelpLines = {
+    "Usage: compat [--palette=pc|terminal] [--plain]",
     "",
     "A full-screen questionnaire for adult couples. Both partners type their names",
     "and answer the same 25 questions; one report then compares the two answer",
@@ -38,6 +38,8 @@ constexpr std::array<std::string_view, 22> HelpLines = {
     "Options:",
     "  --palette=pc        the PC's own 16 colours where the terminal can (default)",
     "  --palette=terminal  the terminal's own 16 colours, as its theme sets them",
+    "  --plain             each screen's text written once as lines, no colour and no",
+    "                      cursor moves: for screen readers and simple terminals",
     "  -h, --help          show this help and exit",
     "  -V, --version       show the version and exit",
     "",
@@ -89,6 +91,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       return Asking(CommandAction::ShowHelp);
     } else if (argument == "--version" || argument == "-V") {
       return Asking(CommandAction::ShowVersion);
+    } else if (argument == "--plain") {
+      result.options.plain = true;
     } else if (argument == PaletteOption || argument.starts_with("--palette=")) {
       std::string_view value;
       if (argument.size() > PaletteOption.size()) {

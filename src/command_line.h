@@ -15,6 +15,7 @@ enum class CommandAction { Run, ShowHelp, ShowVersion, Refuse };
 // What a run is asked to do differently.
 struct ProgramOptions {
   Palette palette = Palette::Pc;
+  bool plain = false;  // each screen's text as lines, for screen readers and simple terminals
 };
 
 struct CommandLine {

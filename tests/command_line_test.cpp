@@ -19,6 +19,7 @@ struct CommandCase {
   Palette palette = Palette::Pc;  // with Run
   // The braces keep GCC from warning of a missing field in the cases without one.
   std::string_view error{};  // NOLINT(readability-redundant-member-init): with Refuse
+  bool plain = false;        // with Run
   friend std::ostream& operator<<(std::ostream& out, const CommandCase& commandCase) {
     return out << "compat " << commandCase.arguments;
   }
@@ -33,12 +34,13 @@ TEST_P(ParsesCommandLine, IntoWhatTheProgramDoes) {
   EXPECT_EQ(parsed.error, expected.error);
   if (expected.action == CommandAction::Run) {
     EXPECT_EQ(parsed.options.palette, expected.palette);
+    EXPECT_EQ(parsed.options.plain, expected.plain);
   }
 }
 
 using enum CommandAction;
 
-constexpr std::array<CommandCase, 31> CommandCases = {{
+constexpr std::array<CommandCase, 34> CommandCases = {{
     CommandCase{"", Run},
     CommandCase{"--help", ShowHelp},
     CommandCase{"-h", ShowHelp},
@@ -53,6 +55,9 @@ constexpr std::array<CommandCase, 31> CommandCases = {{
     CommandCase{"--palette terminal", Run, Palette::Terminal},
     CommandCase{"--palette=terminal --palette=pc", Run, Palette::Pc},
     CommandCase{"--palette=terminal -V", ShowVersion},
+    CommandCase{"--plain", Run, Palette::Pc, {}, true},
+    CommandCase{"--palette=terminal --plain", Run, Palette::Terminal, {}, true},
+    CommandCase{"--plain=yes", Refuse, Palette::Pc, "unknown option '--plain=yes'"},
     CommandCase{"--palette=vga", Refuse, Palette::Pc, "unknown palette 'vga': use pc or terminal"},
     CommandCase{"--palette=", Refuse, Palette::Pc, "unknown palette '': use pc or terminal"},
     CommandCase{"--palette=PC", Refuse, Palette::Pc, "unknown palette 'PC': use pc or terminal"},
@@ -96,7 +101,7 @@ TEST(CommandLine, VersionIsTheProgramsNameAndThreeNumbers) {
 TEST(CommandLine, HelpCoversUsageTerminalSizeKeysOptionsAndTheManual) {
   const std::string help = HelpText();
   for (const std::string_view part : {"Usage: compat", "80 columns by 25 rows", "1 to 5 answer", "Ctrl-C", "Ctrl-Z",
-                                      "--palette=terminal", "--help", "--version", "man 6 compat"}) {
+                                      "--palette=terminal", "--plain", "--help", "--version", "man 6 compat"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   ASSERT_TRUE(help.ends_with('\n'));

@@ -63,4 +63,29 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
   return lead < PastLastLead ? 4 : 0;
 }
 
+std::u32string CharactersOf(std::string_view text) {
+  std::u32string characters;
+  while (!text.empty()) {
+    const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text.front()));
+    if (length == 0 || length > text.size()) {
+      text.remove_prefix(1);
+      continue;
+    }
+    // The lead's own bits are those below its marker: 7 for one byte, 5, 4 or 3 for more.
+    constexpr unsigned char OneByteBits = 0x7F;
+    char32_t character = static_cast<unsigned char>(text.front()) & (OneByteBits >> (length == 1 ? 0 : length));
+    bool whole = true;
+    for (std::size_t index = 1; index < length; ++index) {
+      const auto byte = static_cast<unsigned char>(text.at(index));
+      whole = whole && (byte & ~ContinuationMask) == ContinuationMark;
+      character = character << ContinuationBits | (byte & ContinuationMask);
+    }
+    text.remove_prefix(whole ? length : 1);
+    if (whole) {
+      characters += character;
+    }
+  }
+  return characters;
+}
+
 }  // namespace compat

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace compat {
 
@@ -12,5 +13,8 @@ std::string Utf8Of(char32_t character);
 // How many bytes the UTF-8 sequence that starts with `lead` takes, 1 to 4; 0 for a byte that
 // starts none (a continuation byte, or C0, C1 and F5 to FF, which no character starts with).
 std::size_t Utf8SequenceLength(unsigned char lead);
+
+// The characters of UTF-8 `text`; a sequence that is not whole or not UTF-8 is left out.
+std::u32string CharactersOf(std::string_view text);
 
 }  // namespace compat
