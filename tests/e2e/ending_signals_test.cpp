@@ -124,6 +124,17 @@ TEST_P(NotEndedBy, TheTerminalsStopSignal) {
 INSTANTIATE_TEST_SUITE_P(EndingSignals, NotEndedBy, ::testing::Values(EndingSignal{SIGTTIN}, EndingSignal{SIGTTOU}),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param.number)); });
 
+// A profiler's runtime sets its handler for SIGPROF before main: its samples go on, and so does
+// the program.
+TEST(EndingSignals, AHandlerSetBeforeTheProgramKeepsItsSignal) {
+  PtyProgram program(AtAQuestion({CompatBinary}, {std::string("LD_PRELOAD=") + COMPAT_PROFILER_STAND_IN_LIBRARY,
+                                                  "ASAN_OPTIONS=verify_asan_link_order=0"}));
+  ASSERT_TRUE(ReachFirstQuestion(program)) << "no question";
+  kill(program.Pid(), SIGPROF);
+  const auto status = program.WaitForEnd(300ms);
+  ASSERT_FALSE(status.has_value()) << "ended by " << DescribeEnd(*status);
+}
+
 // An empty folder of this test's own, removed with what is in it.
 class EmptyFolder {
  public:
