@@ -29,7 +29,16 @@ inline constexpr std::array<int, 6> CrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SI
 // (kill, a limit on processor time or file sizes). One that already has a handler when the guard
 // is made, a profiler's SIGPROF, keeps it.
 inline constexpr auto OtherEndingSignals = std::to_array<int>({
-    SIGTRAP, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+    SIGTRAP,
+    SIGUSR1,
+    SIGUSR2,
+    SIGPIPE,
+    SIGALRM,
+    SIGXCPU,
+    SIGXFSZ,
+    SIGVTALRM,
+    SIGPROF,
+    SIGSYS,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif

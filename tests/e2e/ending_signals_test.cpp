@@ -177,13 +177,14 @@ TEST(EndingSignals, CtrlBackslashWithCoreDumpsAllowedLeavesTheNamesInNoFile) {
   const std::string pattern = CorePattern();
   std::cout << "core pattern: " << pattern << "\n";
   const std::vector<std::string> names = {"wilhelmina ostrander", "bartholomew quist"};
-  PtyProgram program(AtAQuestion({"/bin/bash", "-c", "ulimit -c unlimited && cd \"$0\" && exec " + CompatBinary,
-                                  folder.Path()},
-                                 {"HOME=" + folder.Path(), "TMPDIR=" + folder.Path()}));
+  PtyProgram program(
+      AtAQuestion({"/bin/bash", "-c", "ulimit -c unlimited && cd \"$0\" && exec " + CompatBinary, folder.Path()},
+                  {"HOME=" + folder.Path(), "TMPDIR=" + folder.Path()}));
   ASSERT_TRUE(program.ReadUntil(TitleShows));
-  for (const std::string_view typed : {std::string_view(" "), std::string_view(" ")}) {
+  // Past the title and the instructions.
+  for (int screen = 1; screen <= 2; ++screen) {
     ASSERT_TRUE(program.ReadUntilWaiting());
-    program.Type(typed);
+    program.Type(" ");
   }
   for (const std::string& name : names) {
     ASSERT_TRUE(program.ReadUntilWaiting());
