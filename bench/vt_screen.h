@@ -44,6 +44,8 @@ struct VtScreen {
   int scrollTop = 0;
   int scrollBottom = VtRows - 1;
   int notUnderstood = 0;  // sequences the model does not know
+  // Erases fill with the background in force (bce); without, with the default background.
+  bool backgroundErase = true;
 
   // Replays `bytes`, written to the terminal, onto the screen.
   void Replay(std::string_view bytes);

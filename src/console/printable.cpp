@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "console/cp437.h"
+
 namespace compat {
 
 namespace {
@@ -18,7 +20,7 @@ std::string PrintableByte(unsigned char byte) {
     default:
       break;
   }
-  if (byte < ' ' || byte >= 0x7F) {
+  if (byte < ' ' || byte >= DeleteCode) {
     std::array<char, 5> escape{};
     std::snprintf(escape.data(), escape.size(), "\\x%02X", byte);
     return escape.data();

@@ -153,7 +153,7 @@ std::size_t KeyDecoder::DecodeFront(std::u32string_view characters) {
   if (character == Esc) {
     return DecodeEscape(characters);
   }
-  if (character >= ' ' && character != 0x7F) {
+  if (character >= ' ' && character != DeleteCode) {
     EmitCharacter(character);
   } else if (std::string key = ControlKeyOf(character); !key.empty()) {
     Emit(std::move(key));

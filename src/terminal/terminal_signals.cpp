@@ -197,7 +197,7 @@ bool TakeContinued() { return TakeFlag(signalRecord.continued); }
 
 bool TakeResize() { return TakeFlag(signalRecord.resized); }
 
-void WithoutBackgroundStops(void (*calls)()) {
+void WithoutBackgroundStops(const std::function<void()>& calls) {
   sigset_t stops;
   sigemptyset(&stops);
   sigaddset(&stops, SIGTTOU);
