@@ -2,23 +2,18 @@
 
 #include <algorithm>
 
+#include "console/utf8.h"
+
 namespace compat::bench {
 
 namespace {
 
 constexpr char Esc = '\x1b';
 
+// A lead byte's sequence as the program reads UTF-8; an ASCII byte is no sequence here.
 int Utf8Length(unsigned char lead) {
-  if ((lead & 0xE0) == 0xC0) {
-    return 2;
-  }
-  if ((lead & 0xF0) == 0xE0) {
-    return 3;
-  }
-  if ((lead & 0xF8) == 0xF0) {
-    return 4;
-  }
-  return 0;
+  const auto length = static_cast<int>(Utf8SequenceLength(lead));
+  return length > 1 ? length : 0;
 }
 
 char32_t DecodeUtf8(std::string_view bytes) {

@@ -9,11 +9,14 @@ namespace compat {
 
 namespace {
 
+constexpr unsigned char Escape = 0x1B;
+constexpr std::size_t HexEscapeSize = sizeof "\\xFF";
+
 std::string PrintableByte(unsigned char byte) {
   switch (byte) {
     case '\\':
       return "\\\\";
-    case 0x1B:
+    case Escape:
       return "\\e";
     case '\a':
       return "\\a";
@@ -21,7 +24,7 @@ std::string PrintableByte(unsigned char byte) {
       break;
   }
   if (byte < ' ' || byte >= DeleteCode) {
-    std::array<char, 5> escape{};
+    std::array<char, HexEscapeSize> escape{};
     std::snprintf(escape.data(), escape.size(), "\\x%02X", byte);
     return escape.data();
   }

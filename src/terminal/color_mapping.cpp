@@ -4,18 +4,30 @@ namespace compat {
 
 namespace {
 
-int AnsiOf(int pcColor) { return ((pcColor & 1) << 2) | (pcColor & 2) | ((pcColor & 4) >> 2) | (pcColor & 8); }
+// The PC numbers its colours blue, green, red from the lowest bit; ANSI red, green, blue.
+constexpr int PcBlueBit = 1;
+constexpr int PcRedBit = 4;
+constexpr int AnsiBlueShift = 2;
+
+int AnsiOf(int pcColor) {
+  return ((pcColor & PcBlueBit) << AnsiBlueShift) | (pcColor & pc::Green) | ((pcColor & PcRedBit) >> AnsiBlueShift) |
+         (pcColor & pc::BrightBit);
+}
 
 // Green, cyan, brown and light grey: backgrounds that look light next to text on a terminal
 // without colour.
 bool IsLight(int pcBackground) {
-  return pcBackground == 2 || pcBackground == 3 || pcBackground == 6 || pcBackground == 7;
+  return pcBackground == pc::Green || pcBackground == pc::Cyan || pcBackground == pc::Brown ||
+         pcBackground == pc::White;
 }
 
 constexpr int AnsiWhite = 7;
 constexpr int AnsiBlack = 0;
 
-int PackedRgb(const pc::Rgb& color) { return color.red << 16 | color.green << 8 | color.blue; }
+constexpr int RedShift = 16;
+constexpr int GreenShift = 8;
+
+int PackedRgb(const pc::Rgb& color) { return color.red << RedShift | color.green << GreenShift | color.blue; }
 
 // Worked out once, at compile time: the nearest entry takes a pass over the table.
 constexpr std::array<int, 16> PcTableEntries = [] {
@@ -48,9 +60,9 @@ CellLook CellLookOf(const Cell& cell, ColorKind kind) {
       look.background = AnsiOf(background);
       break;
     case ColorKind::Eight:
-      look.foreground = AnsiOf(foreground & 7);
+      look.foreground = AnsiOf(foreground & ~pc::BrightBit);
       look.background = AnsiOf(background);
-      look.bold = foreground >= 8;
+      look.bold = (foreground & pc::BrightBit) != 0;
       // Eight-colour terminals have no pair for white on white: only bright white text can show
       // there, and it shows black.
       if (look.foreground == AnsiWhite && look.background == AnsiWhite) {
@@ -58,7 +70,7 @@ CellLook CellLookOf(const Cell& cell, ColorKind kind) {
       }
       break;
     case ColorKind::Monochrome:
-      look.bold = foreground >= 8;
+      look.bold = (foreground & pc::BrightBit) != 0;
       look.reverse = IsLight(background);
       break;
   }

@@ -68,11 +68,11 @@ struct CellLook {
 
 CellLook CellLookOf(const Cell& cell, ColorKind kind);
 
-inline constexpr int LookCount = 32 * 8;  // foregrounds 0..31 by backgrounds 0..7
-inline int LookIndexOf(const Cell& cell) { return cell.foreground * 8 + cell.background; }
+inline constexpr int LookCount = ForegroundCount * BackgroundCount;
+constexpr int LookIndexOf(const Cell& cell) { return cell.foreground * BackgroundCount + cell.background; }
 // A blank in the look of index `look`.
-inline Cell CellOfLook(int look) {
-  return {' ', static_cast<std::uint8_t>(look / 8), static_cast<std::uint8_t>(look % 8)};
+constexpr Cell CellOfLook(int look) {
+  return {' ', static_cast<std::uint8_t>(look / BackgroundCount), static_cast<std::uint8_t>(look % BackgroundCount)};
 }
 
 }  // namespace compat

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace compat {
 
@@ -13,9 +14,9 @@ constexpr int WriteThroughLimit = 8;
 
 // What the window beyond the 80x25 screen shows, and the too-small notice's text.
 constexpr Cell BlackBlank{};
-const int BlackLook = LookIndexOf(BlackBlank);
+constexpr int BlackLook = LookIndexOf(BlackBlank);
 
-const std::string& Shortest(const std::array<std::string, 6>& candidates) {
+const std::string& Shortest(const std::vector<std::string>& candidates) {
   const std::string* shortest = nullptr;
   for (const std::string& candidate : candidates) {
     if (!candidate.empty() && (shortest == nullptr || candidate.size() < shortest->size())) {
@@ -74,28 +75,27 @@ std::string FrameWriter::MoveCodes(const Pen& pen, int row, int column) const {
   if (pen.row == row && pen.column == column) {
     return "";
   }
-  std::array<std::string, 6> candidates;
-  candidates.at(0) = codes_.MoveTo(row, column);
+  std::vector<std::string> candidates = {TerminalCodes::MoveTo(row, column)};
   if (row == 0 && column == 0) {
-    candidates.at(1) = codes_.home;
+    candidates.push_back(codes_.home);
   }
   if (pen.row == row && pen.column >= 0) {
     const int distance = column - pen.column;
     if (distance > 0) {
-      candidates.at(2) = distance == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.Right(distance);
+      candidates.push_back(distance == 1 && !codes_.right1.empty() ? codes_.right1 : TerminalCodes::Right(distance));
     } else {
-      candidates.at(2) = distance == -1 && !codes_.left1.empty() ? codes_.left1 : codes_.Left(-distance);
+      candidates.push_back(distance == -1 && !codes_.left1.empty() ? codes_.left1 : TerminalCodes::Left(-distance));
     }
-    candidates.at(3) = codes_.ToColumn(column);
+    candidates.push_back(TerminalCodes::ToColumn(column));
     if (column == 0) {
-      candidates.at(4) = codes_.carriageReturn;
+      candidates.push_back(codes_.carriageReturn);
     } else if (!codes_.carriageReturn.empty()) {
-      const std::string right = column == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.Right(column);
-      candidates.at(4) = right.empty() ? "" : codes_.carriageReturn + right;
+      const std::string right = column == 1 && !codes_.right1.empty() ? codes_.right1 : TerminalCodes::Right(column);
+      candidates.push_back(right.empty() ? "" : codes_.carriageReturn + right);
     }
   }
   if (pen.column == column && pen.row >= 0) {
-    candidates.at(5) = row < pen.row ? codes_.Up(pen.row - row) : codes_.Down(row - pen.row);
+    candidates.push_back(row < pen.row ? TerminalCodes::Up(pen.row - row) : TerminalCodes::Down(row - pen.row));
   }
   return Shortest(candidates);
 }
@@ -176,7 +176,7 @@ void FrameWriter::WriteCell(std::string& out, Pen& pen, const Cell& cell) const 
 // Erases `count` cells from the cursor, or the rest of its line, to a blank in `look`.
 void FrameWriter::Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const {
   SetLook(out, pen, look, true);
-  out += toLineEnd ? codes_.eraseLine : codes_.EraseCharacters(count);
+  out += toLineEnd ? codes_.eraseLine : TerminalCodes::EraseCharacters(count);
 }
 
 std::size_t FrameWriter::CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const {
@@ -220,7 +220,7 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
       std::string erase;
       Pen erased = pen;
       Blanks(erase, erased, look, end - column, toLineEnd);
-      const bool canErase = toLineEnd || !codes_.EraseCharacters(1).empty();
+      const bool canErase = toLineEnd || !TerminalCodes::EraseCharacters(1).empty();
       if (end < ScreenColumns) {
         Move(erase, erased, row, end);
       }
@@ -279,12 +279,11 @@ void FrameWriter::ClearTo(Draft& draft, int look) const {
 
 // The background most of the screen's blanks have, as a look an erase can leave.
 std::optional<int> FrameWriter::ErasableCommonBlank(const Screen& screen) const {
-  constexpr int Backgrounds = 8;
-  std::array<int, Backgrounds> counts{};
+  std::array<int, BackgroundCount> counts{};
   for (const auto& row : screen.cells) {
     for (const Cell& cell : row) {
       if (IsBlank(cell) && !cell.Blinks()) {
-        ++counts.at(cell.background % Backgrounds);
+        ++counts.at(cell.background % BackgroundCount);
       }
     }
   }
@@ -341,7 +340,7 @@ std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
   return std::move(state_.out);
 }
 
-std::string FrameWriter::Notice(const std::vector<std::string_view>& lines) {
+std::string FrameWriter::Notice(std::span<const std::string_view> lines) {
   Draft draft = state_;
   draft.out.clear();
   if (draft.pen.cursorShown != Known::No && !codes_.hideCursor.empty()) {
@@ -359,14 +358,18 @@ std::string FrameWriter::Notice(const std::vector<std::string_view>& lines) {
       WriteCell(draft.out, draft.pen, BlackBlank);
     }
   }
-  for (int row = 0; row < static_cast<int>(lines.size()) && row < windowRows_; ++row) {
+  int row = 0;
+  for (const std::string_view line : lines) {
+    if (row == windowRows_) {
+      break;
+    }
     Move(draft.out, draft.pen, row, 0);
-    const std::string_view line = lines.at(row);
     for (int column = 0; column < static_cast<int>(line.size()) && column < windowColumns_; ++column) {
       if (!IsCorner(row, column)) {
         WriteCell(draft.out, draft.pen, Cell{static_cast<std::uint8_t>(line.at(column)), BlackBlank.foreground, 0});
       }
     }
+    ++row;
   }
   draft.sentKnown = false;
   draft.outsideBlack = false;

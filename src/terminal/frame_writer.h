@@ -8,9 +8,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/screen.h"
 #include "terminal/terminal_codes.h"
@@ -29,7 +29,7 @@ class FrameWriter {
   // The bytes that show `screen`, the cursor at the screen's cursor only when `cursorVisible`.
   [[nodiscard]] std::string Frame(const Screen& screen, bool cursorVisible);
   // The bytes that show `lines` in light grey on black at the top of a black window, no cursor.
-  [[nodiscard]] std::string Notice(const std::vector<std::string_view>& lines);
+  [[nodiscard]] std::string Notice(std::span<const std::string_view> lines);
 
  private:
   enum class Known { No, Yes, Unknown };

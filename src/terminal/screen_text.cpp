@@ -25,7 +25,7 @@ FinalScreenCodes FinalScreenCodesFor(ColorKind kind, const GlyphBytes& glyphs, c
       text += strings.foreground(look.foreground) + strings.background(look.background);
     }
   }
-  for (int code = 0; code < 256; ++code) {
+  for (int code = 0; code < CodeCount; ++code) {
     const std::string& bytes = glyphs.at(code);
     codes.glyphs.at(code) = bytes.empty() ? std::string(1, AsciiStandIn(static_cast<std::uint8_t>(code))) : bytes;
   }

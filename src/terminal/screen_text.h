@@ -16,7 +16,7 @@ namespace compat {
 // The terminal's own strings that the last frame is written with.
 struct FinalScreenCodes {
   std::array<std::string, LookCount> looks;      // by LookIndexOf: from any look to this one
-  std::array<std::string, 256> glyphs;           // by code page 437 code
+  std::array<std::string, CodeCount> glyphs;     // by code page 437 code
   std::string normal;                            // back to the terminal's normal look
   std::string start;                             // where the rows begin: "" where the cursor is
   std::array<std::string, ScreenRows> up;        // up[n] moves the cursor n rows up

@@ -34,11 +34,11 @@ TerminalStrings FinalScreenStrings(const TerminalCodes& codes, bool ownScreen) {
   };
   strings.foreground = [colorCode](int color) { return colorCode(color, false); };
   strings.background = [colorCode](int color) { return colorCode(color, true); };
-  strings.up = [&codes](int count) { return codes.Up(count); };
-  strings.right = [&codes](int count) { return codes.Right(count); };
+  strings.up = [](int count) { return TerminalCodes::Up(count); };
+  strings.right = [](int count) { return TerminalCodes::Right(count); };
   // On a terminal with one screen the frame is still there: the rows go over it from the top.
   if (!ownScreen) {
-    strings.start = codes.MoveTo(0, 0);
+    strings.start = TerminalCodes::MoveTo(0, 0);
   }
   strings.wrapsAtOnce = codes.WrapsAtOnce();
   return strings;
@@ -120,7 +120,7 @@ void Terminal::Close(const Screen& finalScreen) {
 
 // Every byte, even on a terminal that another program made non-blocking: a write that would
 // block waits until the terminal takes more.
-void Terminal::Write(const std::string& bytes) const {
+void Terminal::Write(const std::string& bytes) {
   std::string_view text = bytes;
   while (!text.empty()) {
     const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());

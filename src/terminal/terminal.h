@@ -70,7 +70,7 @@ class Terminal final : public ConsoleDevice {
   void Resume();
   void UpdateSize();
 
-  void Write(const std::string& bytes) const;
+  static void Write(const std::string& bytes);
 
   Palette palette_;
   termios startModes_{};    // the terminal's modes before the program changed them

@@ -179,13 +179,13 @@ std::string TerminfoCode(const char* name, int first, int second) {
   return terminfo::WithNumbers(format, first, second);
 }
 
-std::string TerminalCodes::MoveTo(int row, int column) const { return TerminfoCode("cup", row, column); }
-std::string TerminalCodes::ToColumn(int column) const { return TerminfoCode("hpa", column); }
-std::string TerminalCodes::Right(int count) const { return TerminfoCode("cuf", count); }
-std::string TerminalCodes::Left(int count) const { return TerminfoCode("cub", count); }
-std::string TerminalCodes::Up(int count) const { return TerminfoCode("cuu", count); }
-std::string TerminalCodes::Down(int count) const { return TerminfoCode("cud", count); }
-std::string TerminalCodes::EraseCharacters(int count) const { return TerminfoCode("ech", count); }
+std::string TerminalCodes::MoveTo(int row, int column) { return TerminfoCode("cup", row, column); }
+std::string TerminalCodes::ToColumn(int column) { return TerminfoCode("hpa", column); }
+std::string TerminalCodes::Right(int count) { return TerminfoCode("cuf", count); }
+std::string TerminalCodes::Left(int count) { return TerminfoCode("cub", count); }
+std::string TerminalCodes::Up(int count) { return TerminfoCode("cuu", count); }
+std::string TerminalCodes::Down(int count) { return TerminfoCode("cud", count); }
+std::string TerminalCodes::EraseCharacters(int count) { return TerminfoCode("ech", count); }
 
 bool TerminalCodes::ErasesTo(int look) const {
   const CellLook& shown = looks.at(look);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/cp437.h"
 #include "console/pc_colors.h"
 #include "terminal/charset_glyphs.h"
 #include "terminal/color_mapping.h"
@@ -33,9 +34,9 @@ struct TerminalCodes {
   std::string blink;
   std::string reverse;
 
-  std::array<GlyphCode, 256> glyphs;  // by code page 437 code
-  std::string enterLineDrawing;       // smacs
-  std::string leaveLineDrawing;       // rmacs
+  std::array<GlyphCode, CodeCount> glyphs;  // by code page 437 code
+  std::string enterLineDrawing;             // smacs
+  std::string leaveLineDrawing;             // rmacs
 
   std::string hideCursor;  // civis; empty where the cursor cannot be hidden
   std::string showCursor;  // cnorm
@@ -53,13 +54,13 @@ struct TerminalCodes {
   bool ownScreen = false;        // smcup: a screen of its own for programs like this
 
   // The moves and erases that take numbers; "" where the entry lacks them. Rows and columns from 0.
-  [[nodiscard]] std::string MoveTo(int row, int column) const;
-  [[nodiscard]] std::string ToColumn(int column) const;
-  [[nodiscard]] std::string Right(int count) const;
-  [[nodiscard]] std::string Left(int count) const;
-  [[nodiscard]] std::string Up(int count) const;
-  [[nodiscard]] std::string Down(int count) const;
-  [[nodiscard]] std::string EraseCharacters(int count) const;
+  [[nodiscard]] static std::string MoveTo(int row, int column);
+  [[nodiscard]] static std::string ToColumn(int column);
+  [[nodiscard]] static std::string Right(int count);
+  [[nodiscard]] static std::string Left(int count);
+  [[nodiscard]] static std::string Up(int count);
+  [[nodiscard]] static std::string Down(int count);
+  [[nodiscard]] static std::string EraseCharacters(int count);
 
   // Writing the last column of the bottom row would scroll the screen at once.
   [[nodiscard]] bool WrapsAtOnce() const { return autoMargins && !wrapGlitch; }

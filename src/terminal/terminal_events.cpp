@@ -3,12 +3,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "terminal/terminal.h"
 #include "terminal/terminal_capabilities.h"
@@ -19,7 +19,7 @@ namespace {
 
 constexpr int HangUpStatus = 128 + SIGHUP;
 
-const std::vector<std::string_view> SmallWindowNotice = {
+constexpr std::array<std::string_view, 2> SmallWindowNotice = {
     "This window is too small for compat.",
     "Please make it at least 80 columns by 25 rows.",
 };

@@ -22,6 +22,7 @@ struct WholeRunKind {
   PaneCell title;    // the look of a title character
   PaneCell notice;   // the look of a notice character
   bool cursorHides;  // vt100 has no invisible cursor
+  int width = 80;    // of the window: wider, a row's last column does not wrap
   friend std::ostream& operator<<(std::ostream& out, const WholeRunKind& kind) { return out << kind.term; }
 };
 
@@ -29,7 +30,7 @@ class WholeRun : public ::testing::TestWithParam<WholeRunKind> {};
 
 TEST_P(WholeRun, LeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
   const WholeRunKind& kind = GetParam();
-  const ShellPane shell;
+  const ShellPane shell(kind.width);
   const TmuxSession& session = shell.Session();
   shell.RunReportingTheEnd(std::string("TERM=") + kind.term + " LANG=C.UTF-8");
   ASSERT_TRUE(Shows(session, TitleShows));
@@ -75,13 +76,20 @@ TEST_P(WholeRun, LeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
   EXPECT_TRUE(session.Cursor().visible);
 }
 
-// 256 colours with a screen of its own; 8 colours and no colour on the one screen they have.
+// 256 colours with a screen of its own, in a window of 80 columns and in a wider one; 8 colours and
+// no colour on the one screen they have.
 INSTANTIATE_TEST_SUITE_P(LifeCycle, WholeRun,
                          ::testing::Values(WholeRunKind{"Xterm256",
                                                         "xterm-256color",
                                                         {.foreground = 124, .background = 248},
                                                         {.foreground = 227, .background = 19},
                                                         true},
+                                           WholeRunKind{"WiderWindow",
+                                                        "tmux-256color",
+                                                        {.foreground = 124, .background = 248},
+                                                        {.foreground = 227, .background = 19},
+                                                        true,
+                                                        100},
                                            WholeRunKind{"Linux",
                                                         "linux",
                                                         {.foreground = 1, .background = 7},

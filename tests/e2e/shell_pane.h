@@ -23,8 +23,9 @@ inline std::string EndedBySignal(int number) { return "ended by signal " + std::
 
 class ShellPane {
  public:
-  ShellPane()
-      : session_("env -u LC_ALL PS1='$ ' TERM=tmux-256color bash --norc --noprofile", 80, 25, CompatDirectory()) {
+  explicit ShellPane(int width = 80, int height = 25)
+      : session_("env -u LC_ALL PS1='$ ' TERM=tmux-256color bash --norc --noprofile", width, height,
+                 CompatDirectory()) {
     EXPECT_TRUE(session_.WaitUntil([](const PaneCapture& pane) { return pane.FindRow("$") != 0; }))
         << "no shell prompt";
   }

@@ -53,6 +53,8 @@ class TmuxSession {
   [[nodiscard]] bool AlternateScreen() const;
   // The process id of the pane's command.
   [[nodiscard]] int PanePid() const;
+  // The name of the session's tmux server, for another client of it (tmux -L).
+  [[nodiscard]] const std::string& Socket() const { return socket_; }
 
   // Polls the pane until `shows` holds; false on timeout.
   bool WaitUntil(const std::function<bool(const PaneCapture&)>& shows, std::chrono::milliseconds timeout = 5s) const;

@@ -1,11 +1,12 @@
 // Prints, as JSON, the screens the program shows while it waits for each key of a script, run
 // headless over the console model: what the browser page must show for the same keys.
-// Usage: compat_model_screens < KEYS, one key text a line in hex ("20" for Space, "0d" for
-// Enter, "0048" for Up). Screen 0 is the one before the first key; the last is the one after the
-// last key.
+// Usage: compat_model_screens [--shell] < KEYS, one key text a line in hex ("20" for Space, "0d"
+// for Enter, "0048" for Up). Screen 0 is the one before the first key; the last is the one after
+// the last key. --shell: the closing notice as a terminal shows it, not the page.
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/cp437.h"
@@ -54,7 +55,8 @@ std::string KeyOfHex(const std::string& hex) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool shell = argc > 1 && std::string_view(argv[1]) == "--shell";
   compat::testing::ScriptedConsole run;
   // Keys arrive one at a time, each after the program has shown its frame and waits.
   run.device.typesSlowly = true;
@@ -69,7 +71,7 @@ int main() {
     }
   }
   try {
-    compat::RunProgram(run.console, compat::PageClosingLine);
+    compat::RunProgram(run.console, shell ? compat::ShellClosingLine : compat::PageClosingLine);
   } catch (const compat::testing::ScriptEnded&) {
     std::cout << "\n]\n";
     return 0;
