@@ -38,7 +38,7 @@ constexpr std::array<std::string_view, 24> HelpLines = {
     "Options:",
     "  --palette=pc        the PC's own 16 colours where the terminal can (default)",
     "  --palette=terminal  the terminal's own 16 colours, as its theme sets them",
-    "  --plain             each screen's text written once as lines, no colour and no",
+    "  --plain             each screen's text once as lines, with no colour and no",
     "                      cursor moves: for screen readers and simple terminals",
     "  -h, --help          show this help and exit",
     "  -V, --version       show the version and exit",

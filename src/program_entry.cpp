@@ -1,5 +1,10 @@
 #include "program_entry.h"
 
+#include <sys/resource.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +29,25 @@ int PrintAndExit(const std::string& text, const char* what) {
   return 0;
 }
 
+// The names and answers are stored nowhere, so no core file may hold them either, whatever the
+// limit on core files (Ctrl-\ dumps one where it is not 0). On Linux the process is made
+// undumpable, which also keeps cores from a program that the kernel's pattern pipes them to;
+// elsewhere, or should that fail, the limit goes to 0.
+void KeepOutOfCoreFiles() {
+#ifdef __linux__
+  if (prctl(PR_SET_DUMPABLE, 0) == 0) {
+    return;
+  }
+#endif
+  rlimit limit{};
+  if (getrlimit(RLIMIT_CORE, &limit) == 0) {
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_CORE, &limit);
+  }
+}
+
 int Run(const ProgramOptions& options, const Program& program) {
+  KeepOutOfCoreFiles();
   std::unique_ptr<Terminal> terminal;
   std::string internalError;
   try {

@@ -13,19 +13,20 @@
 
 namespace compat {
 
+// Room for the codes that leave the program's screen: a handful of terminfo strings.
+inline constexpr std::size_t RestoreCodesRoom = 256;
+// The handlers' own stack: room enough for a hand-back, whatever stack overflowed.
+inline constexpr std::size_t HandlerStackBytes = std::size_t{64} * 1024;
+
 // A signal handler reaches only what lives at file scope: the flags it raises for the main flow,
 // the pipe that wakes the main flow's wait, and what the way out needs to hand the terminal back.
-inline constexpr std::size_t RestoreRoom = 256;
-inline constexpr std::size_t HandlerStackAlignment = 16;
-inline constexpr std::size_t HandlerStackSize = std::size_t{64} * 1024;
-
 struct SignalRecord {
   volatile std::sig_atomic_t suspend = 0;
   volatile std::sig_atomic_t continued = 0;
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t wakeWrite = -1;  // the pipe's end that handlers write to
   volatile std::sig_atomic_t screenHeld = 0;
-  std::array<char, RestoreRoom> restore{};  // terminal codes that leave the program's screen
+  std::array<char, RestoreCodesRoom> restore{};  // terminal codes that leave the program's screen
   volatile std::sig_atomic_t restoreLength = 0;
   termios modes{};  // the terminal's modes before the program changed them
   volatile std::sig_atomic_t haveModes = 0;
@@ -36,7 +37,7 @@ struct SignalRecord {
   volatile std::sig_atomic_t flagsFound = -1;
   volatile std::sig_atomic_t guarded = 0;  // the handlers are installed
   // Handlers run here, so that a stack overflow can still hand the terminal back.
-  alignas(HandlerStackAlignment) std::array<char, HandlerStackSize> handlerStack{};
+  alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack{};
 };
 
 extern SignalRecord signalRecord;

@@ -86,25 +86,49 @@ bool MakeUnblockingPipe(std::array<int, 2>& ends) {
   return true;
 }
 
-// Every handled signal in one list, and the handler for each.
+// Every handled signal in one list, the handler for each, and whether it takes the place of a
+// handler found there (one that was not ignored) or only of the default action.
 struct HandledSignal {
   int number;
   void (*handler)(int);
+  bool overDefaultOnly;
 };
 
-std::array<HandledSignal, HandledSignalCount> AllHandledSignals() {
+constexpr std::array<HandledSignal, HandledSignalCount> AllHandledSignals() {
   std::array<HandledSignal, HandledSignalCount> all{};
   std::size_t index = 0;
   for (const int number : EndingSignals) {
-    all.at(index++) = {number, HandBackAndDie};
+    all.at(index++) = {number, HandBackAndDie, false};
   }
   for (const int number : NoticedSignals) {
-    all.at(index++) = {number, OnNoticedSignal};
+    all.at(index++) = {number, OnNoticedSignal, false};
   }
   for (const int number : CrashSignals) {
-    all.at(index++) = {number, HandBackAndDie};
+    all.at(index++) = {number, HandBackAndDie, false};
+  }
+  for (const int number : OtherEndingSignals) {
+    all.at(index++) = {number, HandBackAndDie, true};
   }
   return all;
+}
+
+// A signal in the list twice would have the guard's own handler kept as the one to put back.
+constexpr bool EachSignalOnce(const std::array<HandledSignal, HandledSignalCount>& all) {
+  for (std::size_t first = 0; first < all.size(); ++first) {
+    for (std::size_t second = first + 1; second < all.size(); ++second) {
+      if (all.at(first).number == all.at(second).number) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(EachSignalOnce(AllHandledSignals()));
+
+// Ignored by whoever started us (nohup, a shell without job control, a trap): stays ignored.
+// A handler set up before us stays only where ours takes the place of the default alone.
+bool KeepsWhatWasThere(const HandledSignal& handled, const struct sigaction& found) {
+  return found.sa_handler == SIG_IGN || (handled.overDefaultOnly && found.sa_handler != SIG_DFL);
 }
 
 }  // namespace
@@ -136,8 +160,7 @@ SignalGuard::SignalGuard() {
   }
   for (std::size_t index = 0; index < all.size(); ++index) {
     sigaction(all.at(index).number, nullptr, &previous_.at(index));
-    // Ignored by whoever started us (nohup, a shell without job control, a trap): stays ignored.
-    if (previous_.at(index).sa_handler == SIG_IGN) {
+    if (KeepsWhatWasThere(all.at(index), previous_.at(index))) {
       continue;
     }
     struct sigaction action = {};

@@ -2,12 +2,14 @@
 // handlers read and write (the only state a handler may touch), and a guard that installs the
 // handlers and puts the previous ones back. Only POSIX calls.
 //
-// Interrupt, terminate and hang-up end the program from the handler itself, whatever the main
-// flow is doing (even blocked writing to a terminal that no longer reads): the handler hands the
-// terminal back as far as it can without blocking, then dies by the same signal. A crash does
-// the same on a stack of its own, and so does exit() while the handlers are installed (curses
-// exits on some failures). A job in the background hands back nothing: it just dies. Stop,
-// continue and resize only raise flags for the main flow and wake its wait through a pipe.
+// Interrupt, terminate, hang-up and every other signal whose default action ends a process end
+// the program from the handler itself, whatever the main flow is doing (even blocked writing to a
+// terminal that no longer reads): the handler hands the terminal back as far as it can without
+// blocking, then dies by the same signal. A crash does the same on a stack of its own, and so
+// does exit() while the handlers are installed (curses exits on some failures). A job in the
+// background hands back nothing: it just dies. Stop, continue and resize only raise flags for the
+// main flow and wake its wait through a pipe. The terminal's own stops for a job in the
+// background (SIGTTIN, SIGTTOU) keep their default action.
 #pragma once
 
 #include <termios.h>
@@ -22,7 +24,37 @@ namespace compat {
 inline constexpr std::array<int, 3> EndingSignals = {SIGINT, SIGTERM, SIGHUP};
 inline constexpr std::array<int, 3> NoticedSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 inline constexpr std::array<int, 6> CrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-inline constexpr std::size_t HandledSignalCount = EndingSignals.size() + NoticedSignals.size() + CrashSignals.size();
+// The rest of those whose default action ends a process, as far as the system has them (SIGIO is
+// SIGPOLL where it ends one; elsewhere it is ignored by default). The program sends none of them
+// to itself and uses no timer, and its only pipe is one it reads itself: each comes from outside
+// (kill, a limit on processor time or file sizes). One that already has a handler when the guard
+// is made, a profiler's SIGPROF, keeps it.
+inline constexpr auto OtherEndingSignals = std::to_array<int>({
+    SIGTRAP,
+    SIGUSR1,
+    SIGUSR2,
+    SIGPIPE,
+    SIGALRM,
+    SIGXCPU,
+    SIGXFSZ,
+    SIGVTALRM,
+    SIGPROF,
+    SIGSYS,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+});
+inline constexpr std::size_t HandledSignalCount =
+    EndingSignals.size() + NoticedSignals.size() + CrashSignals.size() + OtherEndingSignals.size();
 
 class SignalGuard {
  public:

@@ -57,7 +57,8 @@ TEST_P(EndedFromOutside, DiesByTheSignalAndLeavesTheTerminalUsable) {
 INSTANTIATE_TEST_SUITE_P(LifeCycle, EndedFromOutside,
                          ::testing::Values(WayOut{"CtrlC", 0, "C-c", SIGINT}, WayOut{"Terminate", SIGTERM, "", SIGTERM},
                                            WayOut{"HangUp", SIGHUP, "", SIGHUP}, WayOut{"Crash", SIGSEGV, "", SIGSEGV},
-                                           WayOut{"CtrlBackslash", 0, "C-\\", SIGQUIT}),
+                                           WayOut{"CtrlBackslash", 0, "C-\\", SIGQUIT},
+                                           WayOut{"UserSignal", SIGUSR1, "", SIGUSR1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class CtrlCIn : public ::testing::TestWithParam<const char*> {};

@@ -205,21 +205,24 @@ unsigned long long MaskOf(std::initializer_list<int> numbers) {
 }
 
 // nohup, a trap or a shell without job control may start the program with signals ignored: it
-// leaves every one of them ignored, its crash signals too.
+// leaves every one of them ignored, its crash signals too, and so any other that would end it.
 TEST(WaysOut, SignalsIgnoredAtTheStartStayIgnored) {
   const ShellPane shell;
-  shell.RunReportingTheEnd("TERM=xterm-256color LANG=C.UTF-8", "sh -c \"trap '' INT QUIT TERM HUP; exec ./compat\"");
+  shell.RunReportingTheEnd("TERM=xterm-256color LANG=C.UTF-8",
+                           "sh -c \"trap '' INT QUIT TERM HUP USR1 PIPE; exec ./compat\"");
   const TmuxSession& session = shell.Session();
   ASSERT_TRUE(session.WaitForText(TitleShows));
   const auto pid = shell.ReportedPid();
   ASSERT_TRUE(pid.has_value());
-  const unsigned long long ignored = MaskOf({SIGINT, SIGQUIT, SIGTERM, SIGHUP});
+  const unsigned long long ignored = MaskOf({SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGPIPE});
   EXPECT_EQ(IgnoredSignals(*pid) & ignored, ignored);
 
   session.Press({"C-c"});
   session.Press({"C-\\"});
   kill(*pid, SIGTERM);
   kill(*pid, SIGHUP);
+  kill(*pid, SIGUSR1);
+  kill(*pid, SIGPIPE);
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(kill(*pid, 0), 0) << "an ignored signal ended the program";
   EXPECT_TRUE(session.Capture().Contains(TitleShows));
