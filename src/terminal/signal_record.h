@@ -30,10 +30,7 @@ struct SignalRecord {
   volatile std::sig_atomic_t restoreLength = 0;
   termios modes{};  // the terminal's modes before the program changed them
   volatile std::sig_atomic_t haveModes = 0;
-  // The terminal's output as found at the start, kept open: standard output may point elsewhere
-  // for a moment (Unseen).
-  volatile std::sig_atomic_t output = STDOUT_FILENO;
-  // Its status flags as found, when the program changed them (O_NONBLOCK taken off), or -1.
+  // The status flags of the terminal's output as found, when the program changed them (O_NONBLOCK taken off), or -1.
   volatile std::sig_atomic_t flagsFound = -1;
   volatile std::sig_atomic_t guarded = 0;  // the handlers are installed
   // Handlers run here, so that a stack overflow can still hand the terminal back.

@@ -37,7 +37,7 @@ bool WriteAtOnce(int descriptor, const char* data, std::size_t length) {
 // flushed and gets them once more; one that has gone takes nothing. The flag is on the
 // description the shell shares, so it is put back straight away.
 void WriteRestoreCodes() {
-  const int output = signalRecord.output;
+  const int output = STDOUT_FILENO;
   const int flags = fcntl(output, F_GETFL);
   if (flags < 0) {
     return;
@@ -69,7 +69,7 @@ void HandBackTerminal() {
   }
   signalRecord.screenHeld = 0;
   if (signalRecord.flagsFound >= 0) {
-    fcntl(signalRecord.output, F_SETFL, signalRecord.flagsFound);
+    fcntl(STDOUT_FILENO, F_SETFL, signalRecord.flagsFound);
   }
 }
 
@@ -94,10 +94,10 @@ void KeepRestoreCodes(std::string_view codes) {
 void HoldScreen(bool held) { signalRecord.screenHeld = held ? 1 : 0; }
 
 void MakeOutputBlock() {
-  const int flags = fcntl(signalRecord.output, F_GETFL);
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
   if (flags >= 0 && (flags & O_NONBLOCK) != 0) {
     signalRecord.flagsFound = flags;
-    fcntl(signalRecord.output, F_SETFL, flags & ~O_NONBLOCK);
+    fcntl(STDOUT_FILENO, F_SETFL, flags & ~O_NONBLOCK);
   }
 }
 
@@ -105,7 +105,7 @@ void RestoreStatusFlags() {
   const int flags = signalRecord.flagsFound;
   signalRecord.flagsFound = -1;
   if (flags >= 0) {
-    fcntl(signalRecord.output, F_SETFL, flags);
+    fcntl(STDOUT_FILENO, F_SETFL, flags);
   }
 }
 

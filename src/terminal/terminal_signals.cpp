@@ -140,8 +140,6 @@ SignalGuard::SignalGuard() {
   }
   wakeRead_ = wake[0];
   signalRecord.wakeWrite = wake[1];
-  const int output = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-  signalRecord.output = output >= 0 ? output : STDOUT_FILENO;
   static const bool exitHooked = std::atexit(HandBackOnExit) == 0;
   static_cast<void>(exitHooked);
   signalRecord.guarded = 1;
@@ -186,11 +184,6 @@ SignalGuard::~SignalGuard() {
   signalRecord.wakeWrite = -1;
   close(wakeWrite);
   close(wakeRead_);
-  const int output = signalRecord.output;
-  signalRecord.output = STDOUT_FILENO;
-  if (output != STDOUT_FILENO) {
-    close(output);
-  }
 }
 
 bool TakeSuspendRequest() { return TakeFlag(signalRecord.suspend); }

@@ -6,7 +6,7 @@
 // the program from the handler itself, whatever the main flow is doing (even blocked writing to a
 // terminal that no longer reads): the handler hands the terminal back as far as it can without
 // blocking, then dies by the same signal. A crash does the same on a stack of its own, and so
-// does exit() while the handlers are installed (curses exits on some failures). A job in the
+// does exit() while the handlers are installed (a library may exit on a failure of its own). A job in the
 // background hands back nothing: it just dies. Stop, continue and resize only raise flags for the
 // main flow and wake its wait through a pipe. The terminal's own stops for a job in the
 // background (SIGTTIN, SIGTTOU) keep their default action.
@@ -93,8 +93,8 @@ void KeepRestoreCodes(std::string_view codes);
 void HoldScreen(bool held);
 
 // The terminal's output blocks while the program drives it, whatever another program left on the
-// description it shares (O_NONBLOCK): curses retries a write that would block at once, at full
-// speed. RestoreStatusFlags puts the flags back as they were found; the ways out by signal and by
+// description it shares (O_NONBLOCK): a write that would block would otherwise be retried at
+// once, at full speed. RestoreStatusFlags puts the flags back as they were found; the ways out by signal and by
 // exit() do too.
 void MakeOutputBlock();
 void RestoreStatusFlags();
