@@ -51,7 +51,7 @@ int Run(const ProgramOptions& options, const Program& program) {
   std::unique_ptr<Terminal> terminal;
   std::string internalError;
   try {
-    terminal = Terminal::Open(options.palette);
+    terminal = Terminal::Open(options.palette, options.plain);
     TextConsole console(*terminal);
     const int status = program.run(console);
     terminal->Close(console.View());

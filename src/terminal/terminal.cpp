@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_text.h"
 #include "terminal/charset_glyphs.h"
 #include "terminal/screen_text.h"
 #include "terminal/terminal_capabilities.h"
@@ -56,12 +57,12 @@ GlyphBytes WrittenGlyphs(const TerminalCodes& codes) {
 
 }  // namespace
 
-std::unique_ptr<Terminal> Terminal::Open(Palette palette) {
-  if (const std::string problem = UsabilityProblem(); !problem.empty()) {
+std::unique_ptr<Terminal> Terminal::Open(Palette palette, bool plain) {
+  if (const std::string problem = UsabilityProblem(plain); !problem.empty()) {
     throw TerminalUnusable(problem);
   }
   // Made first, so that nothing can fail between the start and the owner that hands it back.
-  std::unique_ptr<Terminal> terminal(new Terminal(palette));
+  std::unique_ptr<Terminal> terminal(new Terminal(palette, plain));
   terminal->Start();
   return terminal;
 }
@@ -78,6 +79,10 @@ void Terminal::Show(const Screen& screen, bool cursorVisible) {
 }
 
 bool Terminal::KeyWaiting() {
+  // A line typed as lines shows each key's echo: no frame of it is skipped.
+  if (lines_ && cursorVisible_) {
+    return false;
+  }
   for (;;) {
     TakeDecodedKeys();
     if (!tooSmall_ && !keys_.empty()) {
@@ -97,6 +102,9 @@ std::string Terminal::ReadKey(bool wait) {
     if (!tooSmall_ && !keys_.empty()) {
       std::string key = std::move(keys_.front());
       keys_.pop_front();
+      if (key == EnterKey && lines_) {
+        lines_->LineEnded();
+      }
       return key;
     }
     if (!Collect(wait)) {
@@ -133,12 +141,19 @@ void Terminal::TakePaste(const KeyDecoder::Paste& paste) {
 
 void Terminal::Beep() {
   if (onScreen_) {
-    Write(codes_->bell);
+    Write(codes_ ? codes_->bell : std::string("\a"));
   }
 }
 
 void Terminal::Close(const Screen& finalScreen) {
   if (!onScreen_) {
+    return;
+  }
+  if (lines_) {
+    // The closing notice was written as lines already, once.
+    const std::string end = lines_->Close();
+    HandBack();
+    Write(end);
     return;
   }
   // Worked out while the terminal's entry is still loaded.

@@ -19,6 +19,7 @@
 #include "console/pc_colors.h"
 #include "console/screen.h"
 #include "terminal/frame_writer.h"
+#include "terminal/line_writer.h"
 #include "terminal/program_blink.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_input.h"
@@ -34,8 +35,9 @@ struct TerminalUnusable : std::runtime_error {
 
 class Terminal final : public ConsoleDevice {
  public:
-  // The terminal, its PC colours shown as `palette` says; throws TerminalUnusable.
-  static std::unique_ptr<Terminal> Open(Palette palette);
+  // The terminal, its PC colours shown as `palette` says, or, `plain`, each screen's text as lines
+  // with no cursor moves and no colour; throws TerminalUnusable.
+  static std::unique_ptr<Terminal> Open(Palette palette, bool plain = false);
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
   Terminal(Terminal&&) = delete;
@@ -51,12 +53,13 @@ class Terminal final : public ConsoleDevice {
   void Close(const Screen& finalScreen);
 
  private:
-  explicit Terminal(Palette palette) : palette_(palette) {}
+  Terminal(Palette palette, bool plain) : palette_(palette), plain_(plain) {}
 
   // Starting and handing back (terminal_start.cpp).
   void Start();
   void InstallSignals();
   void TakeScreen();
+  void TakeLines(const std::string& charset);
   void AddRestoreStep(std::function<void()> step);
   void HandBack();
 
@@ -78,12 +81,14 @@ class Terminal final : public ConsoleDevice {
   void TakePaste(const KeyDecoder::Paste& paste);
 
   Palette palette_;
+  bool plain_;
   termios startModes_{};    // the terminal's modes before the program changed them
   termios programModes_{};  // the modes the program runs in
   std::optional<SignalGuard> signals_;
   std::optional<TerminalInput> input_;
   std::unique_ptr<TerminalCodes> codes_;
-  std::optional<FrameWriter> writer_;
+  std::optional<FrameWriter> writer_;  // the screen's frames, or
+  std::optional<LineWriter> lines_;    // its text as lines
   // Run last first on the way out: each gives back one thing the start took.
   std::vector<std::function<void()>> restoreSteps_;
 

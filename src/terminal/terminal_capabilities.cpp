@@ -57,7 +57,7 @@ std::string ExitCodes(bool alternateScreen, int rows) {
   return codes;
 }
 
-std::string UsabilityProblem() {
+std::string UsabilityProblem(bool plain) {
   if (isatty(STDIN_FILENO) == 0) {
     return "standard input is not a terminal";
   }
@@ -67,13 +67,16 @@ std::string UsabilityProblem() {
   if (OnDifferentTerminals()) {
     return "standard input and standard output are different terminals";
   }
+  if (plain) {
+    return "";
+  }
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') {
     return "TERM is not set, so the type of terminal is unknown";
   }
   const std::string name = Printable(type, LongestTypeShown);
   if (std::string_view(type) == "dumb") {
-    return "the terminal type dumb (TERM) cannot place the cursor";
+    return "the terminal type dumb (TERM) cannot place the cursor: try compat --plain";
   }
   if (!terminfo::Load(type)) {
     return "the terminal type " + name + " (TERM) is not known to terminfo";
@@ -81,7 +84,7 @@ std::string UsabilityProblem() {
   const bool canPlaceCursor = !TerminfoCode("cup").empty();
   terminfo::Unload();
   if (!canPlaceCursor) {
-    return "the terminal type " + name + " (TERM) cannot place the cursor";
+    return "the terminal type " + name + " (TERM) cannot place the cursor: try compat --plain";
   }
   return "";
 }

@@ -6,8 +6,9 @@
 
 namespace compat {
 
-// Why the terminal cannot show the screen, or "" when it can. Reads terminfo, writes nothing.
-std::string UsabilityProblem();
+// Why the terminal cannot show the screen (or, `plain`, its text as lines), or "" when it can.
+// Reads terminfo, writes nothing.
+std::string UsabilityProblem(bool plain);
 
 // A number capability of the current terminal ("lines", "cols"), or 0 when it has none.
 int TerminfoNumber(const char* name);

@@ -30,6 +30,10 @@ void Terminal::Paint() {
   if (!onScreen_) {
     return;
   }
+  if (lines_) {
+    Write(lines_->Frame(shown_, cursorVisible_));
+    return;
+  }
   Write(tooSmall_ ? writer_->Notice(SmallWindowNotice) : writer_->Frame(blink_.Visible(shown_), cursorVisible_));
 }
 
@@ -62,7 +66,7 @@ void Terminal::HandleSignals() {
   if (TakeContinued()) {
     Resume();
   }
-  if (TakeResize()) {
+  if (TakeResize() && !lines_) {
     UpdateSize();
     Paint();
   }
@@ -92,7 +96,9 @@ void Terminal::Suspend() {
   // The shell may take the terminal back before this is done (another process of the job stops
   // at once): the terminal is handed back all the same.
   WithoutBackgroundStops([this] {
-    Write(ExitCodes(codes_->ownScreen, window_.rows));
+    if (codes_) {
+      Write(ExitCodes(codes_->ownScreen, window_.rows));
+    }
     tcsetattr(STDIN_FILENO, TCSADRAIN, &startModes_);
   });
   HoldScreen(false);
@@ -100,7 +106,9 @@ void Terminal::Suspend() {
   StopUntilContinued();
   MakeOutputBlock();
   HoldScreen(true);
-  Write(EnterCodes());
+  if (codes_) {
+    Write(EnterCodes());
+  }
   Resume();
 }
 
@@ -109,8 +117,11 @@ void Terminal::Resume() {
   WaitWhileInBackground();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
   HoldScreen(true);
-  UpdateSize();
-  Paint();
+  // Lines already written stay written: only a screen is drawn again.
+  if (!lines_) {
+    UpdateSize();
+    Paint();
+  }
 }
 
 void Terminal::UpdateSize() {

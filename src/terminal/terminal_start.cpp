@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "terminal/charset_glyphs.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_modes.h"
@@ -54,6 +55,10 @@ void Terminal::Start() {
     std::setlocale(LC_CTYPE, "");
     const std::string charset = nl_langinfo(CODESET);
     input_.emplace(signals_->WakeDescriptor(), charset);
+    if (plain_) {
+      TakeLines(charset);
+      return;
+    }
     if (!terminfo::Load()) {
       throw TerminalUnusable("the terminal could not be started");
     }
@@ -69,6 +74,23 @@ void Terminal::Start() {
     HandBack();
     throw;
   }
+}
+
+// Lines alone: the modes, and nothing to hand back on the screen.
+void Terminal::TakeLines(const std::string& charset) {
+  lines_.emplace(GlyphBytesIn(charset), charset == "UTF-8");
+  KeepRestoreCodes("");
+  programModes_ = ProgramModes(startModes_);
+  AddRestoreStep([this] { tcsetattr(STDIN_FILENO, TCSADRAIN, &startModes_); });
+  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_) != 0) {
+    throw TerminalUnusable(std::string("the terminal's modes cannot be set: ") + std::strerror(errno));
+  }
+  AddRestoreStep([this] {
+    HoldScreen(false);
+    onScreen_ = false;
+  });
+  HoldScreen(true);
+  onScreen_ = true;
 }
 
 // The modes and the screen: from the first byte written, a way out knows how to hand them back.
