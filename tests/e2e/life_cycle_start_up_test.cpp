@@ -64,7 +64,7 @@ TEST_P(RefusesToStart, WithOneLineAndStatusTwoLeavingTheTerminalAlone) {
 INSTANTIATE_TEST_SUITE_P(
     LifeCycle, RefusesToStart,
     ::testing::Values(Refusal{"TermUnset", "env -u TERM ./compat", "TERM is not set"},
-                      Refusal{"TermDumb", "TERM=dumb ./compat", "cannot place the cursor"},
+                      Refusal{"TermDumb", "TERM=dumb ./compat", "cannot place the cursor: try compat --plain"},
                       Refusal{"TermUnknown", "TERM=no-such-terminal ./compat", "not known to terminfo"},
                       Refusal{"TermWithEscapes", "TERM=$'xterm\\e[31m\\a\\x7f' ./compat",
                               "the terminal type xterm\\e[31m\\a\\x7F (TERM) is not known to terminfo"},
