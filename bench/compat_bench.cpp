@@ -220,6 +220,10 @@ int Run(const Options& options) {
                       std::to_string(floors.frames.size()) + ", " + std::to_string(floors.notUnderstood) +
                       " sequences not understood",
                   "all, 0", floorsReplay});
+  // The floor counts only bytes that every terminal claiming the entry draws alike.
+  rows.push_back({"floors that repeat a character of more than one byte", std::to_string(floors.floorsRepeatingWide),
+                  "0", floors.floorsRepeatingWide == 0});
+  failed = failed || floors.floorsRepeatingWide != 0;
   const std::string modelProblem = CompareWithProgram(floors.screens, ProgramStepScreens(StepKeys()));
   rows.push_back({"screen model of the bytes against the program's own screens",
                   modelProblem.empty() ? "the same" : modelProblem, "the same", modelProblem.empty()});

@@ -26,10 +26,12 @@ FloorFigures MeasureFloors(const std::vector<StepOutput>& steps) {
     floor += FloorBytes(before, shown);
     VtScreen replayed = index == 0 ? VtScreen{} : before;
     const int notUnderstoodBefore = replayed.notUnderstood;
+    const int wideRepeatsBefore = replayed.wideRepeats;
     replayed.Replay(floor);
     if (!replayed.ShowsAs(shown) || replayed.notUnderstood != notUnderstoodBefore) {
       ++figures.floorsNotReplayed;
     }
+    figures.floorsRepeatingWide += replayed.wideRepeats != wideRepeatsBefore ? 1 : 0;
     const bool fullScreen = index == 0 || steps[index - 1].kind != step.kind;
     figures.frames.push_back(
         {step.kind, static_cast<long long>(step.bytes.size()), static_cast<long long>(floor.size()), fullScreen});
@@ -38,6 +40,7 @@ FloorFigures MeasureFloors(const std::vector<StepOutput>& steps) {
     figures.screens.push_back(shown);
   }
   figures.notUnderstood = shown.notUnderstood;
+  figures.wideRepeats = shown.wideRepeats;
   return figures;
 }
 

@@ -177,6 +177,7 @@ void VtScreen::ControlSequence(std::string_view sequence) {
       break;
     case 'b':
       pendingWrap = wasPendingWrap;
+      wideRepeats += lastCharacter >= 0x80 ? 1 : 0;
       for (int repeat = 0; repeat < count; ++repeat) {
         Put(lastCharacter);
       }
