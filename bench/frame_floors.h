@@ -21,7 +21,8 @@ struct FrameFloor {
   std::string kind;
   long long bytes = 0;
   long long floor = 0;
-  bool fullScreen = false;  // the first frame of a kind of screen
+  bool fullScreen = false;   // the first frame of a kind of screen
+  bool repeatsWide = false;  // the frame repeats a character of more than one byte, as its floor may not
 };
 
 struct FloorFigures {
