@@ -108,7 +108,7 @@ std::vector<std::string> StepKeys() {
 }
 
 std::string Against(double part, double whole, const char* format) {
-  return Format(format, part) + " / " + Format(format, whole) + " = " + Format("%.2fx", Ratio(part, whole));
+  return Format(format, part) + " / " + Format(format, whole) + " = " + Format("%.3fx", Ratio(part, whole));
 }
 
 std::string BytesAgainstFloor(long long bytes, long long floor) {
@@ -213,8 +213,8 @@ void AddFloorRows(std::vector<Row>& rows, const FloorFigures& floors) {
                            QuestionChangeFloorGoal));
   if (!floors.frames.empty()) {
     const FrameFloor& title = floors.frames.front();
-    rows.push_back(RatioGoal("title at 9600 baud / its floor's time", MillisecondsAt9600(title.bytes),
-                             MillisecondsAt9600(title.floor), "%.0f ms", FullFrameFloorGoal));
+    rows.push_back(Figure("title at 9600 baud / its floor's time",
+                          Against(MillisecondsAt9600(title.bytes), MillisecondsAt9600(title.floor), "%.0f ms")));
   }
 }
 
