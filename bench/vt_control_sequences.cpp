@@ -39,8 +39,8 @@ int Second(const std::vector<int>& numbers, int fallback) {
 
 void VtScreen::SetMode(std::string_view parameters, bool on) {
   if (parameters.empty() || parameters.front() != '?') {
-    // Insert mode off (4l) is how this model writes anyway.
-    if (parameters != "4" || on) {
+    // Insert mode off (4l) is how this model writes anyway; 34 is the cursor's shape (screen, tmux).
+    if ((parameters != "4" || on) && parameters != "34") {
       ++notUnderstood;
     }
     return;
@@ -116,6 +116,10 @@ void VtScreen::ControlSequence(std::string_view sequence) {
   }
   if (final == 'm') {
     SelectGraphics(parameters);
+    return;
+  }
+  // The linux console's cursor shape (ESC [ ? n c) changes nothing on the screen.
+  if (final == 'c' && parameters.starts_with('?')) {
     return;
   }
   if (!parameters.empty() && (parameters.front() == '?' || parameters.front() == '>')) {

@@ -156,9 +156,9 @@ void VtScreen::ScrollUp() {
 }
 
 void VtScreen::Erase(int line, int first, int last) {
-  // The terminal erases in the current background (bce).
+  const int background = backgroundErase ? look.background : DefaultColor;
   for (int cell = first; cell <= last; ++cell) {
-    cells[line][cell] = VtCell{U' ', VtLook{DefaultColor, look.background}};
+    cells[line][cell] = VtCell{U' ', VtLook{DefaultColor, background}};
   }
 }
 

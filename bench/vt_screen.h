@@ -47,6 +47,8 @@ struct VtScreen {
   // Repeats (rep) of a character of more than one byte in UTF-8, which not every terminal that
   // claims the entry draws: some repeat only one-byte characters, some ignore rep.
   int wideRepeats = 0;
+  // Erases fill with the background in force (bce); without, with the default background.
+  bool backgroundErase = true;
 
   // Replays `bytes`, written to the terminal, onto the screen.
   void Replay(std::string_view bytes);

@@ -5,13 +5,9 @@
 
 #include "console/pc_colors.h"
 #include "console/text_console.h"
-#include "interview/looks.h"
 #include "run_state.h"
 
 namespace compat {
-
-// The look most of the program's frames are drawn in: the interview's.
-inline constexpr Look MainLook = LookFor(Role::Interview);
 
 // The closing notice's last line says what its key does, which differs between the editions.
 inline constexpr std::string_view ShellClosingLine = " Press any key to return to the shell.";

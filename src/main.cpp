@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  return compat::RunFromCommandLine(arguments, {compat::RunProgram, compat::MainLook});
+  return compat::RunFromCommandLine(arguments, {compat::RunProgram});
 }

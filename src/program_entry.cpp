@@ -28,7 +28,7 @@ int Run(const ProgramOptions& options, const Program& program) {
   std::unique_ptr<Terminal> terminal;
   std::string internalError;
   try {
-    terminal = Terminal::Open(options.palette, program.mainLook);
+    terminal = Terminal::Open(options.palette);
     TextConsole console(*terminal);
     const int status = program.run(console);
     terminal->Close(console.View());

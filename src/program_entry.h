@@ -6,7 +6,6 @@
 #include <span>
 #include <string_view>
 
-#include "console/pc_colors.h"
 #include "console/text_console.h"
 
 namespace compat {
@@ -14,11 +13,9 @@ namespace compat {
 // The exit status of an internal error: an exception that escaped the run.
 inline constexpr int InternalErrorStatus = 70;
 
-// What a run shows: its screens from the first to the last (returning the exit status), and the
-// look most of its frames are drawn in, which the terminal makes the cheapest to show.
+// What a run shows: its screens from the first to the last (returning the exit status).
 struct Program {
   int (*run)(TextConsole& console);
-  Look mainLook;
 };
 
 // `arguments` are those after the program's name; returns the exit status.

@@ -11,6 +11,9 @@ namespace compat {
 // The code whose glyph is a house, and the first of the codes 128..255.
 inline constexpr std::uint8_t DeleteCode = 0x7F;
 inline constexpr std::uint8_t FirstUpperCode = 0x80;
+// Codes 0..31 are control codes in ASCII; there are 256 codes in all.
+inline constexpr std::uint8_t FirstPrintableCode = 0x20;
+inline constexpr int CodeCount = 256;
 
 // What a table for every code holds for `code`, the table laid out in three parts: one entry for
 // each control code 0..31 in `controls`, the house (127) in `house`, and one for each code

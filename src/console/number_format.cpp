@@ -15,8 +15,12 @@ struct Decimal {
   int exponent = 0;    // value = d.ddd x 10^exponent
 };
 
+// Room for any double printed in either form, with its sign and exponent.
+constexpr std::size_t FormattedSize = 32;
+constexpr std::size_t ExponentSize = 16;
+
 Decimal RoundToSignificant(double magnitude) {
-  char buffer[32];
+  char buffer[FormattedSize];
   std::snprintf(buffer, sizeof buffer, "%.*e", SignificantDigits - 1, magnitude);
   const std::string text(buffer);
   const auto e = text.find('e');
@@ -47,7 +51,7 @@ std::string ExponentForm(const Decimal& decimal) {
   if (decimal.digits.size() > 1) {
     mantissa += "." + decimal.digits.substr(1);
   }
-  char exponent[16];
+  char exponent[ExponentSize];
   std::snprintf(exponent, sizeof exponent, "E%c%02d", decimal.exponent < 0 ? '-' : '+', std::abs(decimal.exponent));
   return mantissa + exponent;
 }

@@ -33,6 +33,9 @@ enum Color : int {
   BrightWhite = 15,
 };
 
+// The bright form of a colour has this bit too.
+inline constexpr int BrightBit = 8;
+
 struct Rgb {
   std::uint8_t red;
   std::uint8_t green;

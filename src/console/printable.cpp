@@ -3,23 +3,28 @@
 #include <array>
 #include <cstdio>
 
+#include "console/cp437.h"
+
 namespace compat {
 
 namespace {
+
+constexpr unsigned char Escape = 0x1B;
+constexpr std::size_t HexEscapeSize = sizeof "\\xFF";
 
 std::string PrintableByte(unsigned char byte) {
   switch (byte) {
     case '\\':
       return "\\\\";
-    case 0x1B:
+    case Escape:
       return "\\e";
     case '\a':
       return "\\a";
     default:
       break;
   }
-  if (byte < ' ' || byte >= 0x7F) {
-    std::array<char, 5> escape{};
+  if (byte < ' ' || byte >= DeleteCode) {
+    std::array<char, HexEscapeSize> escape{};
     std::snprintf(escape.data(), escape.size(), "\\x%02X", byte);
     return escape.data();
   }

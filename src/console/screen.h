@@ -16,6 +16,9 @@ inline constexpr int ScrollingRows = 24;
 // a background is a colour 0..7.
 inline constexpr int BlinkBit = 16;
 inline constexpr int ColorMask = 15;
+inline constexpr int ForegroundCount = 2 * BlinkBit;
+inline constexpr int BackgroundCount = 8;
+inline constexpr int LastBackground = BackgroundCount - 1;
 
 constexpr int Blinking(int foreground) { return foreground + BlinkBit; }
 

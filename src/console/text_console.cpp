@@ -36,8 +36,8 @@ void TextConsole::ClearScreen() {
 }
 
 void TextConsole::SetColor(int foreground, int background) {
-  screen_.foreground = static_cast<std::uint8_t>(std::clamp(foreground, 0, 31));
-  screen_.background = static_cast<std::uint8_t>(std::clamp(background, 0, 7));
+  screen_.foreground = static_cast<std::uint8_t>(std::clamp(foreground, 0, ForegroundCount - 1));
+  screen_.background = static_cast<std::uint8_t>(std::clamp(background, 0, LastBackground));
 }
 
 void TextConsole::Locate(int row, int column) {

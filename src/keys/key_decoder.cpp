@@ -1,12 +1,12 @@
 #include "keys/key_decoder.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <vector>
 
 #include "console/cp437.h"
 #include "keys/key_sequences.h"
+#include "keys/sequence_parameters.h"
 
 namespace compat {
 
@@ -50,28 +50,14 @@ bool IsParameter(char32_t character) { return character >= 0x30 && character <= 
 bool IsIntermediate(char32_t character) { return character >= 0x20 && character <= 0x2F; }
 bool IsFinal(char32_t character) { return character >= 0x40 && character <= 0x7E; }
 
-// The numbers of a parameter string such as "1;5"; an empty field reads as -1.
+// The numbers of a parameter string such as "1;5"; an empty field reads as -1, and a string that
+// is not numbers gives none.
 std::vector<int> Numbers(std::u32string_view parameters) {
-  std::vector<int> numbers;
-  for (;;) {
-    const std::size_t end = parameters.find(';');
-    // Parameters are ASCII, so each character is its byte.
-    std::string field(parameters.substr(0, end).size(), ' ');
-    std::transform(parameters.begin(), parameters.begin() + static_cast<std::ptrdiff_t>(field.size()), field.begin(),
-                   [](char32_t character) { return static_cast<char>(character); });
-    int number = -1;
-    if (!field.empty()) {
-      const auto [rest, error] = std::from_chars(field.data(), field.data() + field.size(), number);
-      if (error != std::errc{} || rest != field.data() + field.size()) {
-        return {};
-      }
-    }
-    numbers.push_back(number);
-    if (end == std::string_view::npos) {
-      return numbers;
-    }
-    parameters.remove_prefix(end + 1);
-  }
+  // Parameters are ASCII, so each character is its byte.
+  std::string bytes(parameters.size(), ' ');
+  std::transform(parameters.begin(), parameters.end(), bytes.begin(),
+                 [](char32_t character) { return static_cast<char>(character); });
+  return SequenceParameters(bytes).value_or(std::vector<int>{});
 }
 
 // The bytes of a sequence as the table holds them: Esc, the introducer, the parameters and the
@@ -153,7 +139,7 @@ std::size_t KeyDecoder::DecodeFront(std::u32string_view characters) {
   if (character == Esc) {
     return DecodeEscape(characters);
   }
-  if (character >= ' ' && character != 0x7F) {
+  if (character >= ' ' && character != DeleteCode) {
     EmitCharacter(character);
   } else if (std::string key = ControlKeyOf(character); !key.empty()) {
     Emit(std::move(key));

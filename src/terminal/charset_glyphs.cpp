@@ -15,13 +15,18 @@ bool IsControlByte(const std::string& bytes) {
     return false;
   }
   const auto byte = static_cast<unsigned char>(bytes.front());
-  return byte < 0x20 || byte == DeleteCode;
+  return byte < FirstPrintableCode || byte == DeleteCode;
 }
 
 // The character's bytes in the conversion's set, or "" when the set has no such character.
 std::string Converted(iconv_t conversion, char32_t character) {
-  std::array<char, 4> input = {static_cast<char>(character & 0xFF), static_cast<char>((character >> 8) & 0xFF),
-                               static_cast<char>((character >> 16) & 0xFF), static_cast<char>(character >> 24)};
+  // UTF-32LE: the lowest byte first.
+  constexpr int ByteBits = 8;
+  constexpr char32_t ByteMask = 0xFF;
+  std::array<char, sizeof(char32_t)> input{};
+  for (std::size_t index = 0; index < input.size(); ++index) {
+    input.at(index) = static_cast<char>((character >> (ByteBits * index)) & ByteMask);
+  }
   std::array<char, LongestCharacter> output{};
   char* inputAt = input.data();
   std::size_t inputLeft = input.size();

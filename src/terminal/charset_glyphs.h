@@ -6,10 +6,12 @@
 #include <array>
 #include <string>
 
+#include "console/cp437.h"
+
 namespace compat {
 
 // By code page 437 code: the glyph's bytes in the character set, "" where the set lacks it.
-using GlyphBytes = std::array<std::string, 256>;
+using GlyphBytes = std::array<std::string, CodeCount>;
 
 // For `charset` as iconv names it ("UTF-8", "ISO-8859-1"); one iconv does not know has no glyph.
 // A glyph that would be a control byte there (the control codes' glyphs in a PC character set)

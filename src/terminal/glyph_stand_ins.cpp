@@ -21,7 +21,7 @@ constexpr std::string_view UpperStandIns =
     "+++++++++++#_[]\""
     "aBGpSsutFOOd8fen"
     "=+><()/~o..vn2# ";
-static_assert(ControlStandIns.size() == 32 && UpperStandIns.size() == 128);
+static_assert(ControlStandIns.size() == FirstPrintableCode && UpperStandIns.size() == CodeCount - FirstUpperCode);
 
 struct LineGlyphCodes {
   LineGlyph glyph;

@@ -4,15 +4,10 @@
 
 namespace compat {
 
-namespace {
-
-bool Blinks(const Cell& cell) { return (cell.foreground & BlinkBit) != 0; }
-
-}  // namespace
-
 bool HasBlinkingCell(const Screen& screen) {
-  return std::any_of(screen.cells.begin(), screen.cells.end(),
-                     [](const auto& row) { return std::any_of(row.begin(), row.end(), Blinks); });
+  return std::any_of(screen.cells.begin(), screen.cells.end(), [](const auto& row) {
+    return std::any_of(row.begin(), row.end(), [](const Cell& cell) { return cell.Blinks(); });
+  });
 }
 
 void ProgramBlink::Show(const Screen& screen, Clock::time_point now) {
@@ -49,7 +44,7 @@ Screen ProgramBlink::Visible(const Screen& screen) const {
   Screen visible = screen;
   for (auto& row : visible.cells) {
     for (Cell& cell : row) {
-      if (Blinks(cell)) {
+      if (cell.Blinks()) {
         cell.character = ' ';
       }
     }

@@ -6,69 +6,6 @@
 
 namespace compat {
 
-namespace {
-
-int AnsiOf(int pcColor) { return ((pcColor & 1) << 2) | (pcColor & 2) | ((pcColor & 4) >> 2) | (pcColor & 8); }
-
-// Green, cyan, brown and light grey: backgrounds that look light next to text on a terminal
-// without colour.
-bool IsLight(int pcBackground) {
-  return pcBackground == 2 || pcBackground == 3 || pcBackground == 6 || pcBackground == 7;
-}
-
-constexpr int AnsiWhite = 7;
-constexpr int AnsiBlack = 0;
-
-int PackedRgb(const pc::Rgb& color) { return color.red << 16 | color.green << 8 | color.blue; }
-
-// Worked out once, at compile time: the nearest entry takes a pass over the table.
-constexpr std::array<int, 16> PcTableEntries = [] {
-  std::array<int, 16> entries{};
-  for (std::size_t color = 0; color < entries.size(); ++color) {
-    entries.at(color) = NearestTableEntry(pc::ColorValues.at(color));
-  }
-  return entries;
-}();
-
-}  // namespace
-
-CellLook CellLookOf(const Cell& cell, ColorKind kind) {
-  const int foreground = cell.TextColor();
-  const int background = cell.background;
-  CellLook look;
-  look.blink = cell.Blinks();
-  look.blank = foreground == background;
-  switch (kind) {
-    case ColorKind::Direct:
-      look.foreground = PackedRgb(pc::ColorValues.at(foreground));
-      look.background = PackedRgb(pc::ColorValues.at(background));
-      break;
-    case ColorKind::Table256:
-      look.foreground = PcTableEntries.at(foreground);
-      look.background = PcTableEntries.at(background);
-      break;
-    case ColorKind::Sixteen:
-      look.foreground = AnsiOf(foreground);
-      look.background = AnsiOf(background);
-      break;
-    case ColorKind::Eight:
-      look.foreground = AnsiOf(foreground & 7);
-      look.background = AnsiOf(background);
-      look.bold = foreground >= 8;
-      // Eight-colour terminals have no pair for white on white: only bright white text can show
-      // there, and it shows black.
-      if (look.foreground == AnsiWhite && look.background == AnsiWhite) {
-        look.foreground = AnsiBlack;
-      }
-      break;
-    case ColorKind::Monochrome:
-      look.bold = foreground >= 8;
-      look.reverse = IsLight(background);
-      break;
-  }
-  return look;
-}
-
 FinalScreenCodes FinalScreenCodesFor(ColorKind kind, const GlyphBytes& glyphs, const TerminalStrings& strings) {
   FinalScreenCodes codes;
   for (int index = 0; index < LookCount; ++index) {
@@ -88,7 +25,7 @@ FinalScreenCodes FinalScreenCodesFor(ColorKind kind, const GlyphBytes& glyphs, c
       text += strings.foreground(look.foreground) + strings.background(look.background);
     }
   }
-  for (int code = 0; code < 256; ++code) {
+  for (int code = 0; code < CodeCount; ++code) {
     const std::string& bytes = glyphs.at(code);
     codes.glyphs.at(code) = bytes.empty() ? std::string(1, AsciiStandIn(static_cast<std::uint8_t>(code))) : bytes;
   }

@@ -1,49 +1,87 @@
 #include "terminal/terminal.h"
 
+#include <sys/select.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "terminal/charset_glyphs.h"
+#include "terminal/screen_text.h"
 #include "terminal/terminal_capabilities.h"
-#include "terminal/terminal_state.h"
-
-// clang-format off
-#include <curses.h>
-// clang-format on
 
 namespace compat {
 
-Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
+namespace {
 
-std::unique_ptr<Terminal> Terminal::Open(Palette palette, Look mainLook) {
+// What the last frame is written with on the normal screen, from the codes frames are written with.
+TerminalStrings FinalScreenStrings(const TerminalCodes& codes, bool ownScreen) {
+  TerminalStrings strings;
+  strings.normal = codes.normal;
+  strings.bold = codes.bold;
+  strings.blink = codes.blink;
+  strings.reverse = codes.reverse;
+  const auto colorCode = [&codes](int color, bool background) {
+    for (int look = 0; look < LookCount; ++look) {
+      const CellLook& shown = codes.looks.at(look);
+      if ((background ? shown.background : shown.foreground) == color) {
+        return background ? codes.setBackground.at(look) : codes.setForeground.at(look);
+      }
+    }
+    return std::string();
+  };
+  strings.foreground = [colorCode](int color) { return colorCode(color, false); };
+  strings.background = [colorCode](int color) { return colorCode(color, true); };
+  strings.up = [&codes](int count) { return codes.Up(count); };
+  strings.right = [&codes](int count) { return codes.Right(count); };
+  // On a terminal with one screen the frame is still there: the rows go over it from the top.
+  if (!ownScreen) {
+    strings.start = codes.MoveTo(0, 0);
+  }
+  strings.wrapsAtOnce = codes.WrapsAtOnce();
+  return strings;
+}
+
+GlyphBytes WrittenGlyphs(const TerminalCodes& codes) {
+  GlyphBytes glyphs;
+  for (std::size_t code = 0; code < glyphs.size(); ++code) {
+    // Line drawing would need the terminal's other character set: a stand-in serves.
+    glyphs.at(code) = codes.glyphs.at(code).lineDrawing ? "" : codes.glyphs.at(code).bytes;
+  }
+  return glyphs;
+}
+
+}  // namespace
+
+std::unique_ptr<Terminal> Terminal::Open(Palette palette) {
   if (const std::string problem = UsabilityProblem(); !problem.empty()) {
     throw TerminalUnusable(problem);
   }
-  auto state = std::make_unique<State>();
-  state->palette = palette;
-  state->mainLook = mainLook;
   // Made first, so that nothing can fail between the start and the owner that hands it back.
-  std::unique_ptr<Terminal> terminal(new Terminal(std::move(state)));
-  terminal->state_->Start();
+  std::unique_ptr<Terminal> terminal(new Terminal(palette));
+  terminal->Start();
   return terminal;
 }
 
-Terminal::~Terminal() { state_->Release(); }
+Terminal::~Terminal() { HandBack(); }
 
 void Terminal::Show(const Screen& screen, bool cursorVisible) {
-  state_->shown = screen;
-  state_->cursorVisible = cursorVisible;
-  if (!state_->terminalBlinks) {
-    state_->blink.Show(screen, ProgramBlink::Clock::now());
+  shown_ = screen;
+  cursorVisible_ = cursorVisible;
+  if (!terminalBlinks_) {
+    blink_.Show(screen, ProgramBlink::Clock::now());
   }
-  state_->Paint();
+  Paint();
 }
 
 bool Terminal::KeyWaiting() {
   for (;;) {
-    if (!state_->tooSmall && state_->input->HasKey()) {
+    if (!tooSmall_ && input_->HasKey()) {
       return true;
     }
-    if (!state_->Collect(false)) {
+    if (!Collect(false)) {
       return false;
     }
   }
@@ -51,32 +89,56 @@ bool Terminal::KeyWaiting() {
 
 std::string Terminal::ReadKey(bool wait) {
   for (;;) {
-    state_->HandleSignals();
-    state_->Blink();
-    if (!state_->tooSmall && state_->input->HasKey()) {
-      return state_->input->TakeKey();
+    HandleSignals();
+    Blink();
+    if (!tooSmall_ && input_->HasKey()) {
+      return input_->TakeKey();
     }
-    if (!state_->Collect(wait)) {
+    if (!Collect(wait)) {
       return "";
     }
   }
 }
 
 void Terminal::Beep() {
-  if (!state_->released) {
-    beep();
+  if (onScreen_) {
+    Write(codes_->bell);
   }
 }
 
 void Terminal::Close(const Screen& finalScreen) {
-  if (state_->released) {
+  if (!onScreen_) {
     return;
   }
-  state_->output.LetGo();
-  endwin();
-  HoldScreen(false);
-  state_->released = true;
-  state_->output.LeaveFinalScreen(finalScreen, state_->alternateScreen);
+  // Worked out while the terminal's entry is still loaded.
+  const FinalScreenCodes codes =
+      FinalScreenCodesFor(codes_->colors, WrittenGlyphs(*codes_), FinalScreenStrings(*codes_, codes_->ownScreen));
+  const std::string text = FinalScreenText(finalScreen, codes);
+  HandBack();
+  Write(text);
+}
+
+// Every byte, even on a terminal that another program made non-blocking: a write that would
+// block waits until the terminal takes more.
+void Terminal::Write(const std::string& bytes) {
+  std::string_view text = bytes;
+  while (!text.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      fd_set writable;
+      FD_ZERO(&writable);
+      FD_SET(STDOUT_FILENO, &writable);
+      select(STDOUT_FILENO + 1, nullptr, &writable, nullptr, nullptr);
+      continue;
+    }
+    if (written <= 0) {
+      return;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 }  // namespace compat

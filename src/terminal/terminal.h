@@ -1,14 +1,28 @@
-// The real terminal behind the console: the device that ties together the terminal's signals,
-// its output (the Screen through ncursesw) and its input (the bytes typed, as key texts), and
-// owns the terminal's modes from start to hand-back.
+// The real terminal behind the console, from start to hand-back: the terminal session. It takes
+// the terminal's signals, modes and screen, each with the step that gives it back on a list run
+// in reverse on every way out; it writes each frame itself with the strings of the terminal's
+// entry (FrameWriter), blinks what the terminal cannot, and turns the bytes typed into key texts.
 #pragma once
 
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/console_device.h"
 #include "console/pc_colors.h"
+#include "console/screen.h"
+#include "terminal/frame_writer.h"
+#include "terminal/program_blink.h"
+#include "terminal/terminal_codes.h"
+#include "terminal/terminal_input.h"
+#include "terminal/terminal_signals.h"
+#include "terminal/window_size.h"
 
 namespace compat {
 
@@ -19,9 +33,8 @@ struct TerminalUnusable : std::runtime_error {
 
 class Terminal final : public ConsoleDevice {
  public:
-  // The terminal, driven with `palette` and with `mainLook` (the look most frames are drawn in)
-  // the cheapest to show; throws TerminalUnusable.
-  static std::unique_ptr<Terminal> Open(Palette palette, Look mainLook);
+  // The terminal, its PC colours shown as `palette` says; throws TerminalUnusable.
+  static std::unique_ptr<Terminal> Open(Palette palette);
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
   Terminal(Terminal&&) = delete;
@@ -37,10 +50,47 @@ class Terminal final : public ConsoleDevice {
   void Close(const Screen& finalScreen);
 
  private:
-  struct State;
-  explicit Terminal(std::unique_ptr<State> state);
+  explicit Terminal(Palette palette) : palette_(palette) {}
 
-  std::unique_ptr<State> state_;
+  // Starting and handing back (terminal_start.cpp).
+  void Start();
+  void InstallSignals();
+  void TakeScreen();
+  void AddRestoreStep(std::function<void()> step);
+  void HandBack();
+
+  // Between the console's calls (terminal_events.cpp).
+  void Paint();
+  void Blink();
+  [[nodiscard]] std::optional<std::chrono::milliseconds> UntilBlink() const;
+  void HandleSignals();
+  bool Collect(bool wait);
+  [[noreturn]] void Gone();
+  void Suspend();
+  void Resume();
+  void UpdateSize();
+
+  static void Write(const std::string& bytes);
+
+  Palette palette_;
+  termios startModes_{};    // the terminal's modes before the program changed them
+  termios programModes_{};  // the modes the program runs in
+  std::optional<SignalGuard> signals_;
+  std::optional<TerminalInput> input_;
+  std::unique_ptr<TerminalCodes> codes_;
+  std::optional<FrameWriter> writer_;
+  // Run last first on the way out: each gives back one thing the start took.
+  std::vector<std::function<void()>> restoreSteps_;
+
+  Screen shown_;  // the frame on the terminal, drawn again after a resize or a stop
+  bool cursorVisible_ = false;
+  bool onScreen_ = false;       // the program draws on the terminal: started and not handed back or gone
+  bool tooSmall_ = false;       // the window is below 80x25 and shows the notice instead
+  WindowSize environmentSize_;  // LINES and COLUMNS as found at start
+  WindowSize window_;
+
+  bool terminalBlinks_ = true;  // terminfo has blink: the terminal blinks the blinking cells
+  ProgramBlink blink_;          // where it does not, the program blinks them
 };
 
 }  // namespace compat

@@ -11,12 +11,8 @@
 #include <string_view>
 
 #include "console/printable.h"
-
-// clang-format off
-// Last: term.h defines macros with short lower-case names.
-#include <curses.h>
-#include <term.h>
-// clang-format on
+#include "terminal/terminal_codes.h"
+#include "terminal/terminfo.h"
 
 namespace compat {
 
@@ -25,7 +21,7 @@ namespace {
 // A TERM that shows longer than this is cut in messages: real terminal type names are shorter.
 constexpr std::size_t LongestTypeShown = 32;
 
-// Curses would set the modes of one terminal and echo keys on the other. /dev/tty is a device of
+// The program would set the modes of one terminal and read keys from the other. /dev/tty is a device of
 // its own that stands for the controlling terminal, so device numbers alone can differ for one
 // terminal: two descriptors that are both this session's controlling terminal are the same.
 bool OnDifferentTerminals() {
@@ -38,61 +34,19 @@ bool OnDifferentTerminals() {
   return tcgetsid(STDIN_FILENO) != session || tcgetsid(STDOUT_FILENO) != session;
 }
 
-// Terminfo's delays ($<2>, $<5*/>) tell curses how long to pause; written as they stand they
-// would show as text.
-std::string WithoutDelays(std::string text) {
-  std::size_t at = text.find("$<");
-  while (at != std::string::npos) {
-    const std::size_t end = text.find('>', at);
-    if (end != std::string::npos && text.find_first_not_of("0123456789.*/", at + 2) == end) {
-      text.erase(at, end - at + 1);
-      at = text.find("$<", at);
-    } else {
-      at = text.find("$<", at + 2);
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
-std::string TerminfoString(const char* name) {
-  const char* value = tigetstr(name);
-  // terminfo's "not a string capability" is the address -1.
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-    return "";
-  }
-  return value;
-}
+int TerminfoNumber(const char* name) { return std::max(terminfo::Number(name), 0); }
 
-std::string TerminfoToWrite(const char* name) { return WithoutDelays(TerminfoString(name)); }
-
-std::string TerminfoWithNumbers(const char* name, int first, int second) {
-  const std::string format = TerminfoString(name);
-  if (format.empty()) {
-    return "";
-  }
-  const char* text = tiparm(format.c_str(), first, second);
-  return text == nullptr ? "" : WithoutDelays(text);
-}
-
-int TerminfoNumber(const char* name) { return std::max(tigetnum(name), 0); }
-
-void WriteTerminfo(const char* name) {
-  if (const std::string text = TerminfoString(name); !text.empty()) {
-    tputs(text.c_str(), 1, std::putchar);
-    std::fflush(stdout);
-  }
-}
+std::string EnterCodes() { return TerminfoCode("smcup") + TerminfoCode("enacs") + TerminfoCode("civis"); }
 
 std::string ExitCodes(bool alternateScreen, int rows) {
-  // Written by a signal's handler as they stand, so without the delays.
-  std::string codes = TerminfoToWrite("sgr0") + TerminfoToWrite("op") + TerminfoToWrite("cnorm");
+  std::string codes = TerminfoCode("sgr0") + TerminfoCode("op") + TerminfoCode("cnorm");
   if (alternateScreen) {
-    return codes + TerminfoToWrite("rmcup");
+    return codes + TerminfoCode("rmcup");
   }
   if (rows > 0) {
-    codes += TerminfoWithNumbers("cup", rows - 1, 0);
+    codes += TerminfoCode("cup", rows - 1, 0);
   }
   return codes;
 }
@@ -115,12 +69,11 @@ std::string UsabilityProblem() {
   if (std::string_view(type) == "dumb") {
     return "the terminal type dumb (TERM) cannot place the cursor";
   }
-  int error = 0;
-  if (setupterm(type, STDOUT_FILENO, &error) != OK) {
+  if (!terminfo::Load(type)) {
     return "the terminal type " + name + " (TERM) is not known to terminfo";
   }
-  const bool canPlaceCursor = !TerminfoString("cup").empty();
-  del_curterm(cur_term);
+  const bool canPlaceCursor = !TerminfoCode("cup").empty();
+  terminfo::Unload();
   if (!canPlaceCursor) {
     return "the terminal type " + name + " (TERM) cannot place the cursor";
   }

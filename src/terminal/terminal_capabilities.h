@@ -9,18 +9,12 @@ namespace compat {
 // Why the terminal cannot show the screen, or "" when it can. Reads terminfo, writes nothing.
 std::string UsabilityProblem();
 
-// A string capability of the current terminal ("cup", "smcup", ...), or "" when it has none.
-std::string TerminfoString(const char* name);
-// A string capability as the program writes it itself (without the delays that only curses
-// understands), plain or with its numbers filled in; "" when the terminal has none.
-std::string TerminfoToWrite(const char* name);
-std::string TerminfoWithNumbers(const char* name, int first, int second = 0);
 // A number capability of the current terminal ("lines", "cols"), or 0 when it has none.
 int TerminfoNumber(const char* name);
 
-// Writes a string capability of the current terminal to standard output at once, its delays as
-// padding; nothing when the terminal has none.
-void WriteTerminfo(const char* name);
+// What enters the program's screen: the terminal's screen for programs, its line-drawing set made
+// ready, the cursor hidden until a frame shows it.
+std::string EnterCodes();
 
 // What hands the screen back to the shell: normal colours and attributes, the cursor shown, and
 // the normal screen (or, on a terminal with only one, the cursor on its last of `rows` rows).

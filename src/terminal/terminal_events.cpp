@@ -1,20 +1,17 @@
 // What the terminal does between the console's calls: painting, the blinking it does itself,
 // the signals taken (a stop, a return, a resize), input collected and the terminal hanging up.
+#include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <optional>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "terminal/terminal.h"
 #include "terminal/terminal_capabilities.h"
-#include "terminal/terminal_modes.h"
-#include "terminal/terminal_state.h"
-
-// clang-format off
-#include <curses.h>
-// clang-format on
 
 namespace compat {
 
@@ -22,28 +19,34 @@ namespace {
 
 constexpr int HangUpStatus = 128 + SIGHUP;
 
+constexpr std::array<std::string_view, 2> SmallWindowNotice = {
+    "This window is too small for compat.",
+    "Please make it at least 80 columns by 25 rows.",
+};
+
 }  // namespace
 
-void Terminal::State::Paint() {
-  if (!released) {
-    output.Draw(blink.Visible(shown), cursorVisible, tooSmall);
+void Terminal::Paint() {
+  if (!onScreen_) {
+    return;
   }
+  Write(tooSmall_ ? writer_->Notice(SmallWindowNotice) : writer_->Frame(blink_.Visible(shown_), cursorVisible_));
 }
 
 // The blinking the terminal cannot do: the blinking cells drawn again at each turn of the half
 // period, and nothing else.
-void Terminal::State::Blink() {
-  if (!released && !tooSmall && blink.Turn(ProgramBlink::Clock::now())) {
+void Terminal::Blink() {
+  if (onScreen_ && !tooSmall_ && blink_.Turn(ProgramBlink::Clock::now())) {
     Paint();
   }
 }
 
 // How long a wait for a key may last before Blink has work to do; nothing while none blinks.
-std::optional<std::chrono::milliseconds> Terminal::State::UntilBlink() const {
-  if (released || tooSmall) {
+std::optional<std::chrono::milliseconds> Terminal::UntilBlink() const {
+  if (!onScreen_ || tooSmall_) {
     return std::nullopt;
   }
-  const auto until = blink.UntilChange(ProgramBlink::Clock::now());
+  const auto until = blink_.UntilChange(ProgramBlink::Clock::now());
   if (!until.has_value()) {
     return std::nullopt;
   }
@@ -52,7 +55,7 @@ std::optional<std::chrono::milliseconds> Terminal::State::UntilBlink() const {
 }
 
 // Interrupt, terminate and hang-up need nothing here: their handlers end the program.
-void Terminal::State::HandleSignals() {
+void Terminal::HandleSignals() {
   if (TakeSuspendRequest()) {
     Suspend();
   }
@@ -61,14 +64,13 @@ void Terminal::State::HandleSignals() {
   }
   if (TakeResize()) {
     UpdateSize();
-    clearok(curscr, TRUE);
     Paint();
   }
 }
 
 // True when there may be more to do; see InputResult.
-bool Terminal::State::Collect(bool wait) {
-  switch (input->Collect(wait, UntilBlink())) {
+bool Terminal::Collect(bool wait) {
+  switch (input_->Collect(wait, UntilBlink())) {
     case InputResult::Progress:
       return true;
     case InputResult::Quiet:
@@ -79,55 +81,46 @@ bool Terminal::State::Collect(bool wait) {
   Gone();
 }
 
-// The terminal has hung up: put its modes back and write nothing more to it.
-void Terminal::State::Gone() {
-  HoldScreen(false);
-  tcsetattr(STDIN_FILENO, TCSANOW, &startModes);
-  RestoreStatusFlags();
-  released = true;
-  gone = true;
+// The terminal has hung up: everything goes back as it was, and nothing more is written to it.
+void Terminal::Gone() {
+  onScreen_ = false;
+  HandBack();
   throw ConsoleClosed{HangUpStatus};
 }
 
-void Terminal::State::Suspend() {
-  output.LetGo();
+void Terminal::Suspend() {
   // The shell may take the terminal back before this is done (another process of the job stops
   // at once): the terminal is handed back all the same.
-  WithoutBackgroundStops([] { endwin(); });
+  WithoutBackgroundStops([this] {
+    Write(ExitCodes(codes_->ownScreen, window_.rows));
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &startModes_);
+  });
   HoldScreen(false);
   RestoreStatusFlags();
   StopUntilContinued();
   MakeOutputBlock();
   HoldScreen(true);
-  ComeBackUnseen();
-  WriteTerminfo("smcup");
-  // Hidden, whatever curses took it for; Paint shows it again where the screen has it.
-  WriteTerminfo("civis");
-  curs_set(0);
+  Write(EnterCodes());
   Resume();
 }
 
 // Back from a stop: the shell may have changed the modes, the size or what is on the screen.
-void Terminal::State::Resume() {
+void Terminal::Resume() {
   WaitWhileInBackground();
-  reset_prog_mode();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
   HoldScreen(true);
   UpdateSize();
-  clearok(curscr, TRUE);
   Paint();
 }
 
-void Terminal::State::UpdateSize() {
-  if (const WindowSize size = MeasureWindow(environmentSize); size.rows > 0 && size.columns > 0) {
-    if (resize_term(size.rows, size.columns) != OK) {
-      throw std::runtime_error("the window's new size of " + std::to_string(size.rows) + " by " +
-                               std::to_string(size.columns) + " cannot be taken");
-    }
+void Terminal::UpdateSize() {
+  if (const WindowSize size = MeasureWindow(environmentSize_); size.rows > 0 && size.columns > 0) {
+    window_ = size;
   }
-  output.ForgetPainted();
-  KeepRestoreCodes(ExitCodes(alternateScreen, LINES));
-  tooSmall = LINES < ScreenRows || COLS < ScreenColumns;
-  input->Discard(tooSmall);
+  writer_->SetWindow(window_.rows, window_.columns);
+  KeepRestoreCodes(ExitCodes(codes_->ownScreen, window_.rows));
+  tooSmall_ = window_.rows < ScreenRows || window_.columns < ScreenColumns;
+  input_->Discard(tooSmall_);
 }
 
 }  // namespace compat

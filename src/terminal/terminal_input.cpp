@@ -33,7 +33,10 @@ InputResult TerminalInput::Collect(bool wait, std::optional<std::chrono::millise
   FD_ZERO(&readable);
   FD_SET(STDIN_FILENO, &readable);
   FD_SET(wake_, &readable);
-  timeval timeout{timeoutMs / 1000, static_cast<suseconds_t>(timeoutMs % 1000) * 1000};
+  constexpr int MillisecondsPerSecond = 1000;
+  constexpr int MicrosecondsPerMillisecond = 1000;
+  timeval timeout{timeoutMs / MillisecondsPerSecond,
+                  static_cast<suseconds_t>(timeoutMs % MillisecondsPerSecond) * MicrosecondsPerMillisecond};
   const int ready =
       select(std::max(STDIN_FILENO, wake_) + 1, &readable, nullptr, nullptr, timeoutMs < 0 ? nullptr : &timeout);
   if (ready < 0) {
@@ -55,7 +58,8 @@ InputResult TerminalInput::Collect(bool wait, std::optional<std::chrono::millise
 // Another process on the same terminal may have taken the bytes since select saw them: the
 // terminal's modes (no minimum count, no time) make the read return at once with none.
 InputResult TerminalInput::ReadWhatIsThere() {
-  std::array<char, 4096> bytes{};
+  constexpr std::size_t ReadSize = 4096;
+  std::array<char, ReadSize> bytes{};
   const ssize_t count = read(STDIN_FILENO, bytes.data(), bytes.size());
   if (count > 0) {
     decoder_.Feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)));
@@ -74,7 +78,8 @@ InputResult TerminalInput::ReadWhatIsThere() {
 }
 
 void TerminalInput::TakeWakeUps() const {
-  std::array<char, 64> bytes{};
+  constexpr std::size_t WakeUpsAtOnce = 64;
+  std::array<char, WakeUpsAtOnce> bytes{};
   while (read(wake_, bytes.data(), bytes.size()) > 0) {
   }
 }

@@ -29,8 +29,10 @@ namespace {
   sigaddset(&only, number);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(number);
-  // Not reached for the signals handled here, whose default action ends the program.
-  _exit(128 + number);
+  // Not reached for the signals handled here, whose default action ends the program. A shell
+  // reports a death by signal as 128 and its number.
+  constexpr int SignalStatusBase = 128;
+  _exit(SignalStatusBase + number);
 }
 
 // Curses gives up on some failures with exit() ("Out of memory"), wherever it is: while the
@@ -174,7 +176,7 @@ bool TakeContinued() { return TakeFlag(signalRecord.continued); }
 
 bool TakeResize() { return TakeFlag(signalRecord.resized); }
 
-void WithoutBackgroundStops(void (*calls)()) {
+void WithoutBackgroundStops(const std::function<void()>& calls) {
   sigset_t stops;
   sigemptyset(&stops);
   sigaddset(&stops, SIGTTOU);

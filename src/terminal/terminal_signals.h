@@ -1,6 +1,6 @@
 // The signals the terminal device takes over while it drives the terminal: the record their
 // handlers read and write (the only state a handler may touch), and a guard that installs the
-// handlers and puts the previous ones back. Knows nothing of curses; only POSIX calls.
+// handlers and puts the previous ones back. Only POSIX calls.
 //
 // Interrupt, terminate and hang-up end the program from the handler itself, whatever the main
 // flow is doing (even blocked writing to a terminal that no longer reads): the handler hands the
@@ -14,6 +14,7 @@
 
 #include <array>
 #include <csignal>
+#include <functional>
 #include <string_view>
 
 namespace compat {
@@ -68,7 +69,7 @@ void RestoreStatusFlags();
 
 // Runs `calls` with writing to the terminal and setting its modes working even in the
 // background, where the terminal would otherwise stop the program (SIGTTOU).
-void WithoutBackgroundStops(void (*calls)());
+void WithoutBackgroundStops(const std::function<void()>& calls);
 
 // Stops the program as Ctrl-Z would have without us, and returns after `fg` (after `bg`, it
 // waits in the background).

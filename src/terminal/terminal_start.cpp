@@ -1,5 +1,5 @@
-// Starting the terminal (the signals, the modes kept for the way out, curses on the terminal) and
-// handing it back.
+// Starting the terminal session (the signals, the modes, the terminal's entry and screen), each
+// part taken with the step that gives it back, and handing it all back in reverse.
 #include <langinfo.h>
 #include <sys/select.h>
 #include <termios.h>
@@ -7,123 +7,93 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "terminal/terminal.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_modes.h"
-#include "terminal/terminal_state.h"
-
-// clang-format off
-#include <curses.h>
-// clang-format on
+#include "terminal/terminfo.h"
 
 namespace compat {
 
-namespace {
+void Terminal::AddRestoreStep(std::function<void()> step) { restoreSteps_.push_back(std::move(step)); }
 
-// Curses starts at `size`, taken from the environment (where it wins over what the terminal
-// reports), wherever it is known.
-void StartSize(const WindowSize& size) {
-  use_tioctl(FALSE);
-  use_env(TRUE);
-  if (size.rows > 0) {
-    setenv("LINES", std::to_string(size.rows).c_str(), 1);
-  }
-  if (size.columns > 0) {
-    setenv("COLUMNS", std::to_string(size.columns).c_str(), 1);
+void Terminal::HandBack() {
+  while (!restoreSteps_.empty()) {
+    const std::function<void()> step = std::move(restoreSteps_.back());
+    restoreSteps_.pop_back();
+    step();
   }
 }
 
-}  // namespace
-
-void Terminal::State::InstallSignals() {
-  signals.emplace();
+void Terminal::InstallSignals() {
+  signals_.emplace();
   // select watches descriptors below FD_SETSIZE only.
-  if (!signals->Installed() || signals->WakeDescriptor() >= FD_SETSIZE) {
-    signals.reset();
+  if (!signals_->Installed() || signals_->WakeDescriptor() >= FD_SETSIZE) {
+    signals_.reset();
     throw TerminalUnusable("no file descriptor is left for watching signals");
   }
+  AddRestoreStep([this] { signals_.reset(); });
   // Started in the background: the modes to keep are those of the foreground it comes to.
   WaitWhileInBackground();
-  if (tcgetattr(STDIN_FILENO, &startModes) != 0) {
-    signals.reset();
+  if (tcgetattr(STDIN_FILENO, &startModes_) != 0) {
     throw TerminalUnusable(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
   }
-  KeepModesForRestore(startModes);
+  KeepModesForRestore(startModes_);
 }
 
-void Terminal::State::Start() {
-  InstallSignals();
-  MakeOutputBlock();
-  // The character set alone: numbers keep their point, and the other parts of the user's locale
-  // would only cost the time to load them.
-  std::setlocale(LC_CTYPE, "");
-  input.emplace(signals->WakeDescriptor(), nl_langinfo(CODESET));
-  // The window's size from the terminal, not from LINES and COLUMNS left in the environment
-  // (unless the terminal reports none: UpdateSize), and within bounds from the start: curses
-  // takes the size the environment then holds.
-  environmentSize = SizeFromEnvironment();
-  StartSize(MeasureWindow(environmentSize));
-  screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    RestoreStatusFlags();
-    signals.reset();
-    throw TerminalUnusable("the terminal could not be started");
-  }
-  released = false;
-  // Whatever fails from here on, the terminal comes back whole before the error goes on.
+void Terminal::Start() {
+  // Whatever fails from here on, what was taken is given back before the error goes on.
   try {
-    TakeTerminal();
+    InstallSignals();
+    MakeOutputBlock();
+    AddRestoreStep([] { RestoreStatusFlags(); });
+    // The character set alone: numbers keep their point, and the other parts of the user's locale
+    // would only cost the time to load them.
+    std::setlocale(LC_CTYPE, "");
+    const std::string charset = nl_langinfo(CODESET);
+    input_.emplace(signals_->WakeDescriptor(), charset);
+    if (!terminfo::Load()) {
+      throw TerminalUnusable("the terminal could not be started");
+    }
+    AddRestoreStep([] { terminfo::Unload(); });
+    codes_ = std::make_unique<TerminalCodes>(ReadTerminalCodes(charset, palette_));
+    writer_.emplace(*codes_);
+    terminalBlinks_ = !codes_->blink.empty();
+    environmentSize_ = SizeFromEnvironment();
+    window_ = {ScreenRows, ScreenColumns};
+    UpdateSize();
+    TakeScreen();
   } catch (...) {
-    Abandon();
+    HandBack();
     throw;
   }
 }
 
-// Curses has started on the terminal: the modes, the screen and the first size.
-void Terminal::State::TakeTerminal() {
-  // From the first byte curses writes, a way out knows how to hand the screen back.
-  alternateScreen = !TerminfoString("smcup").empty();
-  KeepRestoreCodes(ExitCodes(alternateScreen, LINES));
-  HoldScreen(true);
-  // Every frame is drawn to the end: the console already skips frames while keys are typed ahead.
-  typeahead(-1);
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  SetProgramModes();
-  // Keys are decoded from the bytes read (KeyDecoder), not by curses.
-  keypad(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  curs_set(0);
-  output.SetUp(nl_langinfo(CODESET), palette, mainLook);
-  terminalBlinks = !TerminfoString("blink").empty();
-  UpdateSize();
-}
-
-void Terminal::State::Release() {
-  if (!released) {
-    output.LetGo();
-    endwin();
+// The modes and the screen: from the first byte written, a way out knows how to hand them back.
+void Terminal::TakeScreen() {
+  KeepRestoreCodes(ExitCodes(codes_->ownScreen, window_.rows));
+  programModes_ = ProgramModes(startModes_);
+  AddRestoreStep([this] { tcsetattr(STDIN_FILENO, TCSADRAIN, &startModes_); });
+  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_) != 0) {
+    throw TerminalUnusable(std::string("the terminal's modes cannot be set: ") + std::strerror(errno));
+  }
+  AddRestoreStep([this] {
     HoldScreen(false);
-    released = true;
+    if (onScreen_) {
+      onScreen_ = false;
+      Write(ExitCodes(codes_->ownScreen, window_.rows));
+    }
+  });
+  HoldScreen(true);
+  onScreen_ = true;
+  Write(EnterCodes());
+  // A terminal with one screen draws over the shell's: cleared first, what it showed goes into
+  // the history where the terminal keeps one (tmux does).
+  if (!codes_->ownScreen) {
+    Write(codes_->clear);
   }
-  if (screen != nullptr && !gone) {
-    delscreen(screen);
-    screen = nullptr;
-  }
-  RestoreStatusFlags();
-  signals.reset();
-}
-
-// The start failed half-way: curses leaves its screen, and the modes go back as they were found
-// even where curses set them while its output went nowhere (Unseen).
-void Terminal::State::Abandon() {
-  Release();
-  tcsetattr(STDIN_FILENO, TCSANOW, &startModes);
 }
 
 }  // namespace compat

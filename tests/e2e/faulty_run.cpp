@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "console/pc_colors.h"
 #include "program_entry.h"
 
 namespace {
@@ -42,5 +41,5 @@ int FaultyRun(compat::TextConsole& console) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  return compat::RunFromCommandLine(arguments, {FaultyRun, {compat::pc::Yellow, compat::pc::Blue}});
+  return compat::RunFromCommandLine(arguments, {FaultyRun});
 }

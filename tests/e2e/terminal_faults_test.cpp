@@ -123,36 +123,6 @@ TEST_P(CtrlC, LeavesTheStatusFlagsAsTheProgramFoundThem) {
 INSTANTIATE_TEST_SUITE_P(TerminalFaults, CtrlC, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "NonBlocking" : "Blocking"; });
 
-// A signal at the moment the program's output points away from the terminal, while curses writes
-// the first frame into the file it goes out from. The terminal must still get the codes that
-// leave the program's screen.
-struct UnseenMoment {
-  const char* name;
-  int signal;
-  int time;  // which pointing of the output away from the terminal, from 1
-  friend std::ostream& operator<<(std::ostream& out, const UnseenMoment& moment) { return out << moment.name; }
-};
-
-class SignalWhileUnseen : public ::testing::TestWithParam<UnseenMoment> {};
-
-TEST_P(SignalWhileUnseen, StillLeavesTheProgramsScreen) {
-  const UnseenMoment& moment = GetParam();
-  PtyProgram program(
-      CompatInPty({std::string("LD_PRELOAD=") + COMPAT_SIGNAL_WHILE_UNSEEN_LIBRARY,
-                   "COMPAT_SIGNAL_WHILE_UNSEEN=" + std::to_string(moment.signal) + "," + std::to_string(moment.time),
-                   "ASAN_OPTIONS=verify_asan_link_order=0"}));
-  const auto status = program.WaitForEnd(5s);
-  ASSERT_TRUE(status.has_value()) << "the signal never came";
-  ASSERT_TRUE(WIFSIGNALED(*status)) << DescribeEnd(*status);
-  EXPECT_EQ(WTERMSIG(*status), moment.signal);
-  program.ReadFor(50ms);
-  ExpectScreenLeft(program);
-}
-
-INSTANTIATE_TEST_SUITE_P(TerminalFaults, SignalWhileUnseen,
-                         ::testing::Values(UnseenMoment{"Terminate", SIGTERM, 1}, UnseenMoment{"Interrupt", SIGINT, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // A resize that comes while a frame is still being written is drawn once the write is done,
 // without waiting for a key: the signal wakes the wait that follows.
 TEST(TerminalFaults, AResizeDuringAFramesWriteIsDrawnWithoutAKey) {

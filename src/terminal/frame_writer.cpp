@@ -1,0 +1,380 @@
+#include "terminal/frame_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace compat {
+
+namespace {
+
+// Unchanged cells between two changes are written again, rather than moved past, only up to this
+// many: beyond it no move costs more.
+constexpr int WriteThroughLimit = 8;
+
+// What the window beyond the 80x25 screen shows, and the too-small notice's text.
+constexpr Cell BlackBlank{};
+constexpr int BlackLook = LookIndexOf(BlackBlank);
+
+const std::string& Shortest(const std::vector<std::string>& candidates) {
+  const std::string* shortest = nullptr;
+  for (const std::string& candidate : candidates) {
+    if (!candidate.empty() && (shortest == nullptr || candidate.size() < shortest->size())) {
+      shortest = &candidate;
+    }
+  }
+  static const std::string none;
+  return shortest == nullptr ? none : *shortest;
+}
+
+}  // namespace
+
+FrameWriter::FrameWriter(const TerminalCodes& codes) : codes_(codes) {
+  drawsLines_ =
+      std::any_of(codes.glyphs.begin(), codes.glyphs.end(), [](const GlyphCode& glyph) { return glyph.lineDrawing; });
+}
+
+void FrameWriter::SetWindow(int rows, int columns) {
+  windowRows_ = rows;
+  windowColumns_ = columns;
+  Forget();
+}
+
+void FrameWriter::Forget() { state_ = Draft{}; }
+
+bool FrameWriter::IsBlank(const Cell& cell) const {
+  return cell.character == ' ' || codes_.looks.at(LookIndexOf(cell)).blank ||
+         codes_.glyphs.at(cell.character).bytes == " ";
+}
+
+// A blank shows only its background, whatever its foreground.
+bool FrameWriter::LookAlike(const Cell& first, const Cell& second) const {
+  if (first == second) {
+    return true;
+  }
+  const CellLook& firstLook = codes_.looks.at(LookIndexOf(first));
+  const CellLook& secondLook = codes_.looks.at(LookIndexOf(second));
+  if (IsBlank(first) && IsBlank(second)) {
+    return firstLook.background == secondLook.background && firstLook.reverse == secondLook.reverse &&
+           firstLook.blink == secondLook.blink;
+  }
+  return first.character == second.character && firstLook == secondLook;
+}
+
+bool FrameWriter::Differs(const Draft& draft, const Screen& screen, int row, int column) const {
+  return !draft.sentKnown || !LookAlike(draft.sent.cells.at(row).at(column), screen.cells.at(row).at(column));
+}
+
+// Where writing a character would scroll the whole window at once.
+bool FrameWriter::IsCorner(int row, int column) const {
+  return codes_.WrapsAtOnce() && row == windowRows_ - 1 && column == windowColumns_ - 1;
+}
+
+// Only moves that cannot scroll: the absolute one, and moves by a number along a row or a column.
+std::string FrameWriter::MoveCodes(const Pen& pen, int row, int column) const {
+  if (pen.row == row && pen.column == column) {
+    return "";
+  }
+  std::vector<std::string> candidates = {TerminalCodes::MoveTo(row, column)};
+  if (row == 0 && column == 0) {
+    candidates.push_back(codes_.home);
+  }
+  if (pen.row == row && pen.column >= 0) {
+    const int distance = column - pen.column;
+    if (distance > 0) {
+      candidates.push_back(distance == 1 && !codes_.right1.empty() ? codes_.right1 : TerminalCodes::Right(distance));
+    } else {
+      candidates.push_back(distance == -1 && !codes_.left1.empty() ? codes_.left1 : TerminalCodes::Left(-distance));
+    }
+    candidates.push_back(TerminalCodes::ToColumn(column));
+    if (column == 0) {
+      candidates.push_back(codes_.carriageReturn);
+    } else if (!codes_.carriageReturn.empty()) {
+      const std::string right = column == 1 && !codes_.right1.empty() ? codes_.right1 : TerminalCodes::Right(column);
+      candidates.push_back(right.empty() ? "" : codes_.carriageReturn + right);
+    }
+  }
+  if (pen.column == column && pen.row >= 0) {
+    candidates.push_back(row < pen.row ? TerminalCodes::Up(pen.row - row) : TerminalCodes::Down(row - pen.row));
+  }
+  return Shortest(candidates);
+}
+
+void FrameWriter::Move(std::string& out, Pen& pen, int row, int column) const {
+  out += MoveCodes(pen, row, column);
+  pen.row = row;
+  pen.column = column;
+}
+
+// A blank needs only its background (and no reverse or blink it lacks): whatever foreground is in
+// force will do. Turning an attribute off takes them all off.
+void FrameWriter::SetLook(std::string& out, Pen& pen, int look, bool blank) const {
+  const CellLook& wanted = codes_.looks.at(look);
+  const bool lenient = blank && !wanted.reverse;
+  if (pen.look.has_value()) {
+    const CellLook& now = *pen.look;
+    const bool same = lenient
+                          ? now.background == wanted.background && !now.reverse && now.blink == wanted.blink
+                          : now.foreground == wanted.foreground && now.background == wanted.background &&
+                                now.bold == wanted.bold && now.blink == wanted.blink && now.reverse == wanted.reverse;
+    if (same) {
+      return;
+    }
+  }
+  const bool reset = !pen.look.has_value() || (pen.look->reverse && !wanted.reverse) ||
+                     (pen.look->blink && !wanted.blink) || (!lenient && pen.look->bold && !wanted.bold);
+  CellLook now = reset ? CellLook{.foreground = -1, .background = -1} : *pen.look;
+  if (reset) {
+    out += codes_.normal;
+    // Some terminals leave the line-drawing set with the attributes, some do not.
+    if (pen.lineDrawing != Known::No) {
+      pen.lineDrawing = Known::Unknown;
+    }
+  }
+  if (wanted.bold && !now.bold && !lenient) {
+    out += codes_.bold;
+    now.bold = true;
+  }
+  if (wanted.blink && !now.blink) {
+    out += codes_.blink;
+    now.blink = true;
+  }
+  if (wanted.reverse && !now.reverse) {
+    out += codes_.reverse;
+    now.reverse = true;
+  }
+  if (now.foreground != wanted.foreground && !lenient) {
+    out += codes_.setForeground.at(look);
+    now.foreground = wanted.foreground;
+  }
+  if (now.background != wanted.background) {
+    out += codes_.setBackground.at(look);
+    now.background = wanted.background;
+  }
+  pen.look = now;
+}
+
+void FrameWriter::WriteCell(std::string& out, Pen& pen, const Cell& cell) const {
+  const bool blank = IsBlank(cell);
+  SetLook(out, pen, LookIndexOf(cell), blank);
+  const GlyphCode& glyph = codes_.glyphs.at(cell.character);
+  const bool lineDrawing = glyph.lineDrawing && !blank;
+  const Known wanted = lineDrawing ? Known::Yes : Known::No;
+  if (pen.lineDrawing != wanted && drawsLines_) {
+    out += lineDrawing ? codes_.enterLineDrawing : codes_.leaveLineDrawing;
+    pen.lineDrawing = wanted;
+  }
+  out += blank ? " " : glyph.bytes;
+  ++pen.column;
+  // Past the last column the cursor waits to wrap, or has wrapped, as the terminal goes.
+  if (pen.column >= windowColumns_) {
+    pen.row = -1;
+    pen.column = -1;
+  }
+}
+
+// Erases `count` cells from the cursor, or the rest of its line, to a blank in `look`.
+void FrameWriter::Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const {
+  SetLook(out, pen, look, true);
+  out += toLineEnd ? codes_.eraseLine : codes_.EraseCharacters(count);
+}
+
+std::size_t FrameWriter::CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const {
+  Pen trial = pen;
+  std::string out;
+  for (int column = first; column <= last; ++column) {
+    WriteCell(out, trial, screen.cells.at(row).at(column));
+  }
+  return out.size();
+}
+
+void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
+  const auto& target = screen.cells.at(row);
+  auto& sent = draft.sent.cells.at(row);
+  Pen& pen = draft.pen;
+  int column = 0;
+  for (;;) {
+    while (column < ScreenColumns && !Differs(draft, screen, row, column)) {
+      ++column;
+    }
+    if (column == ScreenColumns) {
+      return;
+    }
+    if (pen.row == row && pen.column >= 0 && pen.column < column && column - pen.column <= WriteThroughLimit &&
+        CellsCost(pen, screen, row, pen.column, column - 1) <= MoveCodes(pen, row, column).size()) {
+      while (pen.column < column) {
+        WriteCell(draft.out, pen, target.at(pen.column));
+      }
+    }
+    Move(draft.out, pen, row, column);
+    const Cell& cell = target.at(column);
+    const int look = LookIndexOf(cell);
+    if (IsBlank(cell) && codes_.ErasesTo(look)) {
+      int end = column;
+      while (end < ScreenColumns && IsBlank(target.at(end)) && LookAlike(target.at(end), cell)) {
+        ++end;
+      }
+      // An erase to the line's end also reaches the window beyond the screen, which stays black.
+      const bool toLineEnd = end == ScreenColumns && (windowColumns_ == ScreenColumns || LookAlike(cell, BlackBlank)) &&
+                             !codes_.eraseLine.empty();
+      std::string erase;
+      Pen erased = pen;
+      Blanks(erase, erased, look, end - column, toLineEnd);
+      const bool canErase = toLineEnd || !codes_.EraseCharacters(1).empty();
+      if (end < ScreenColumns) {
+        Move(erase, erased, row, end);
+      }
+      if (canErase && erase.size() < CellsCost(pen, screen, row, column, end - 1)) {
+        draft.out += erase;
+        pen = erased;
+        std::copy(target.begin() + column, target.begin() + end, sent.begin() + column);
+        column = end;
+        continue;
+      }
+    }
+    if (IsCorner(row, column)) {
+      // Not written: it would scroll the window. A blank still shows by an erase.
+      if (IsBlank(cell) && codes_.ErasesTo(look) && !codes_.eraseLine.empty()) {
+        Blanks(draft.out, pen, look, 1, true);
+      }
+    } else {
+      WriteCell(draft.out, pen, cell);
+    }
+    sent.at(column) = cell;
+    ++column;
+  }
+}
+
+// The window beyond the 80x25 screen, black.
+void FrameWriter::PaintOutside(Draft& draft) const {
+  const bool erase = codes_.ErasesTo(BlackLook) && !codes_.eraseLine.empty();
+  for (int row = 0; row < windowRows_; ++row) {
+    const int first = row < ScreenRows ? ScreenColumns : 0;
+    if (first >= windowColumns_) {
+      continue;
+    }
+    Move(draft.out, draft.pen, row, first);
+    if (erase) {
+      Blanks(draft.out, draft.pen, BlackLook, windowColumns_ - first, true);
+      continue;
+    }
+    for (int column = first; column < windowColumns_ && !IsCorner(row, column); ++column) {
+      WriteCell(draft.out, draft.pen, BlackBlank);
+    }
+  }
+  draft.outsideBlack = true;
+}
+
+void FrameWriter::ClearTo(Draft& draft, int look) const {
+  SetLook(draft.out, draft.pen, look, true);
+  draft.out += codes_.clear;
+  draft.pen.row = 0;
+  draft.pen.column = 0;
+  for (auto& row : draft.sent.cells) {
+    row.fill(CellOfLook(look));
+  }
+  draft.sentKnown = true;
+  draft.outsideBlack = LookAlike(CellOfLook(look), BlackBlank);
+}
+
+// The background most of the screen's blanks have, as a look an erase can leave.
+std::optional<int> FrameWriter::ErasableCommonBlank(const Screen& screen) const {
+  std::array<int, BackgroundCount> counts{};
+  for (const auto& row : screen.cells) {
+    for (const Cell& cell : row) {
+      if (IsBlank(cell) && !cell.Blinks()) {
+        ++counts.at(cell.background % BackgroundCount);
+      }
+    }
+  }
+  const auto commonest = std::max_element(counts.begin(), counts.end()) - counts.begin();
+  const int look = LookIndexOf(Cell{' ', BlackBlank.foreground, static_cast<std::uint8_t>(commonest)});
+  if (!codes_.ErasesTo(look)) {
+    return std::nullopt;
+  }
+  return look;
+}
+
+void FrameWriter::PlaceCursor(Draft& draft, const Screen& screen, bool cursorVisible) const {
+  // A cursor that cannot be hidden shows where the screen has it.
+  if (cursorVisible || codes_.hideCursor.empty()) {
+    Move(draft.out, draft.pen, screen.cursorRow - 1, std::clamp(screen.cursorColumn, 1, ScreenColumns) - 1);
+  }
+  if (cursorVisible && draft.pen.cursorShown != Known::Yes) {
+    draft.out += codes_.showCursor;
+    draft.pen.cursorShown = Known::Yes;
+  }
+}
+
+std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
+  Draft start = state_;
+  start.out.clear();
+  if (!cursorVisible && start.pen.cursorShown != Known::No && !codes_.hideCursor.empty()) {
+    start.out += codes_.hideCursor;
+    start.pen.cursorShown = Known::No;
+  }
+  const auto paint = [&](Draft& draft) {
+    for (int row = 0; row < ScreenRows; ++row) {
+      PaintRow(draft, screen, row);
+    }
+    draft.sentKnown = true;
+    if (!draft.outsideBlack) {
+      PaintOutside(draft);
+    }
+  };
+  Draft best = start;
+  paint(best);
+  // A clear of the whole screen would leave the shell's screen in a one-screen terminal's history.
+  if (codes_.ownScreen && !codes_.clear.empty()) {
+    if (const std::optional<int> blank = ErasableCommonBlank(screen)) {
+      Draft cleared = start;
+      ClearTo(cleared, *blank);
+      paint(cleared);
+      if (cleared.out.size() < best.out.size()) {
+        best = std::move(cleared);
+      }
+    }
+  }
+  PlaceCursor(best, screen, cursorVisible);
+  state_ = std::move(best);
+  return std::move(state_.out);
+}
+
+std::string FrameWriter::Notice(std::span<const std::string_view> lines) {
+  Draft draft = state_;
+  draft.out.clear();
+  if (draft.pen.cursorShown != Known::No && !codes_.hideCursor.empty()) {
+    draft.out += codes_.hideCursor;
+    draft.pen.cursorShown = Known::No;
+  }
+  const bool erase = codes_.ErasesTo(BlackLook) && !codes_.eraseLine.empty();
+  for (int row = 0; row < windowRows_; ++row) {
+    Move(draft.out, draft.pen, row, 0);
+    if (erase) {
+      Blanks(draft.out, draft.pen, BlackLook, windowColumns_, true);
+      continue;
+    }
+    for (int column = 0; column < windowColumns_ && !IsCorner(row, column); ++column) {
+      WriteCell(draft.out, draft.pen, BlackBlank);
+    }
+  }
+  int row = 0;
+  for (const std::string_view line : lines) {
+    if (row == windowRows_) {
+      break;
+    }
+    Move(draft.out, draft.pen, row, 0);
+    for (int column = 0; column < static_cast<int>(line.size()) && column < windowColumns_; ++column) {
+      if (!IsCorner(row, column)) {
+        WriteCell(draft.out, draft.pen, Cell{static_cast<std::uint8_t>(line.at(column)), BlackBlank.foreground, 0});
+      }
+    }
+    ++row;
+  }
+  draft.sentKnown = false;
+  draft.outsideBlack = false;
+  state_ = std::move(draft);
+  return std::move(state_.out);
+}
+
+}  // namespace compat

@@ -1,0 +1,81 @@
+// Turns each frame into the bytes that take the terminal from what it was last sent to the new
+// screen, with the strings of its entry (TerminalCodes). It keeps the cells, the rendition, the
+// character set and the cursor it has sent, so it never reads its own output back: only cells
+// that differ are written, and a frame whose blanks are mostly of another colour starts with one
+// erase of the screen where that is shorter. Every move is one that cannot scroll, the last
+// column is written as am and xenl say, and nothing is left to what a terminal may not do. Pure:
+// it writes nothing itself.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+#include "terminal/terminal_codes.h"
+
+namespace compat {
+
+class FrameWriter {
+ public:
+  explicit FrameWriter(const TerminalCodes& codes);
+
+  // The window's size; what it shows is not known any more.
+  void SetWindow(int rows, int columns);
+  // Something else wrote to the terminal (a stop, a return): nothing it shows is known.
+  void Forget();
+
+  // The bytes that show `screen`, the cursor at the screen's cursor only when `cursorVisible`.
+  [[nodiscard]] std::string Frame(const Screen& screen, bool cursorVisible);
+  // The bytes that show `lines` in light grey on black at the top of a black window, no cursor.
+  [[nodiscard]] std::string Notice(std::span<const std::string_view> lines);
+
+ private:
+  enum class Known { No, Yes, Unknown };
+
+  // What the terminal has in force: its look, its character set, where its cursor is.
+  struct Pen {
+    std::optional<CellLook> look;  // nothing when not known
+    Known lineDrawing = Known::Unknown;
+    Known cursorShown = Known::Unknown;
+    int row = -1;  // -1 when not known
+    int column = -1;
+  };
+
+  // One way of drawing a frame, with what the terminal then shows.
+  struct Draft {
+    std::string out;
+    Pen pen;
+    Screen sent;
+    bool sentKnown = false;
+    bool outsideBlack = false;  // the window beyond 80x25 is black
+  };
+
+  void PaintRow(Draft& draft, const Screen& screen, int row) const;
+  void PaintOutside(Draft& draft) const;
+  void ClearTo(Draft& draft, int look) const;
+  void PlaceCursor(Draft& draft, const Screen& screen, bool cursorVisible) const;
+
+  // Each appends what it takes to `out` and moves `pen` on.
+  void Move(std::string& out, Pen& pen, int row, int column) const;
+  void SetLook(std::string& out, Pen& pen, int look, bool blank) const;
+  void WriteCell(std::string& out, Pen& pen, const Cell& cell) const;
+  void Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const;
+
+  [[nodiscard]] std::string MoveCodes(const Pen& pen, int row, int column) const;
+  [[nodiscard]] std::size_t CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
+  [[nodiscard]] bool Differs(const Draft& draft, const Screen& screen, int row, int column) const;
+  [[nodiscard]] bool LookAlike(const Cell& first, const Cell& second) const;
+  [[nodiscard]] bool IsBlank(const Cell& cell) const;
+  [[nodiscard]] bool IsCorner(int row, int column) const;
+  [[nodiscard]] std::optional<int> ErasableCommonBlank(const Screen& screen) const;
+
+  const TerminalCodes& codes_;
+  bool drawsLines_ = false;  // some glyph is drawn from the line-drawing set
+  Draft state_;
+  int windowRows_ = ScreenRows;
+  int windowColumns_ = ScreenColumns;
+};
+
+}  // namespace compat

@@ -1,0 +1,220 @@
+#include "terminal/terminal_codes.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "console/cp437.h"
+#include "terminal/glyph_stand_ins.h"
+#include "terminal/terminfo.h"
+
+namespace compat {
+
+namespace {
+
+// The character of the VT100 line-drawing set for each glyph, as terminfo's acsc names them.
+char Vt100LineCharacter(LineGlyph glyph) {
+  switch (glyph) {
+    case LineGlyph::HorizontalLine:
+      return 'q';
+    case LineGlyph::VerticalLine:
+      return 'x';
+    case LineGlyph::UpperLeftCorner:
+      return 'l';
+    case LineGlyph::UpperRightCorner:
+      return 'k';
+    case LineGlyph::LowerLeftCorner:
+      return 'm';
+    case LineGlyph::LowerRightCorner:
+      return 'j';
+    case LineGlyph::LeftTee:
+      return 't';
+    case LineGlyph::RightTee:
+      return 'u';
+    case LineGlyph::TopTee:
+      return 'w';
+    case LineGlyph::BottomTee:
+      return 'v';
+    case LineGlyph::Cross:
+      return 'n';
+    case LineGlyph::Block:
+      return '0';
+    case LineGlyph::Shade:
+      return 'a';
+    case LineGlyph::Degree:
+      return 'f';
+    case LineGlyph::PlusMinus:
+      return 'g';
+    case LineGlyph::LessEqual:
+      return 'y';
+    case LineGlyph::GreaterEqual:
+      return 'z';
+    case LineGlyph::Pi:
+      return '{';
+    case LineGlyph::Sterling:
+      return '}';
+    case LineGlyph::Bullet:
+      return '~';
+    case LineGlyph::Diamond:
+      return '`';
+    case LineGlyph::UpArrow:
+      return '-';
+    case LineGlyph::DownArrow:
+      return '.';
+    case LineGlyph::RightArrow:
+      return '+';
+    case LineGlyph::LeftArrow:
+      return ',';
+    case LineGlyph::None:
+      break;
+  }
+  return '\0';
+}
+
+ColorKind ChooseColors(Palette palette) {
+  // NO_COLOR set and not empty: the user wants no colour from any program.
+  const char* noColor = std::getenv("NO_COLOR");
+  const int colors = terminfo::Number("colors");
+  if ((noColor != nullptr && *noColor != '\0') || terminfo::String("setaf") == nullptr ||
+      terminfo::String("setab") == nullptr) {
+    return ColorKind::Monochrome;
+  }
+  const bool direct = terminfo::Flag("RGB") || terminfo::Number("RGB") > 0 || terminfo::String("RGB") != nullptr;
+  constexpr int TableColors = 256;
+  constexpr int OwnColors = 16;
+  constexpr int FewestColors = 8;
+  if (palette == Palette::Pc && (direct || colors >= TableColors)) {
+    return direct ? ColorKind::Direct : ColorKind::Table256;
+  }
+  // A direct-colour terminal has only 8 colours of its own: 8 to 15 would be taken as values.
+  if (colors >= OwnColors && !direct) {
+    return ColorKind::Sixteen;
+  }
+  return colors >= FewestColors ? ColorKind::Eight : ColorKind::Monochrome;
+}
+
+// Whether the terminal's foreground string sends `color` as red, green and blue, not as a number
+// of its palette.
+bool SentAsRgb(int color) {
+  const std::string components = std::to_string(color >> 16) + "?" + std::to_string((color >> 8) & 0xFF) + "?" +
+                                 std::to_string(color & 0xFF) + "m";
+  const std::string sent = TerminfoCode("setaf", color);
+  if (sent.size() < components.size()) {
+    return false;
+  }
+  const std::string_view end = std::string_view(sent).substr(sent.size() - components.size());
+  const auto separator = [](char byte) { return byte == ';' || byte == ':'; };
+  for (std::size_t index = 0; index < end.size(); ++index) {
+    const char expected = components.at(index);
+    if (expected == '?' ? !separator(end.at(index)) : end.at(index) != expected) {
+      return false;
+    }
+  }
+  // Not the tail of a longer number: a separator comes before the red component.
+  const std::size_t before = sent.size() - components.size();
+  return before > 0 && separator(sent.at(before - 1));
+}
+
+// A direct-colour terminal takes its smallest values as numbers of its own palette (below 8, 16
+// or 256, by the entry): a PC colour there goes out with its green one step up, which no eye
+// tells from the colour itself. Every other colour goes out as it is.
+int SentColor(ColorKind kind, int color) {
+  constexpr int GreenStep = 0x000100;
+  if (kind != ColorKind::Direct || SentAsRgb(color)) {
+    return color;
+  }
+  return color | GreenStep;
+}
+
+void ReadLooks(TerminalCodes& codes) {
+  for (int index = 0; index < LookCount; ++index) {
+    const CellLook look = CellLookOf(CellOfLook(index), codes.colors);
+    codes.looks.at(index) = look;
+    if (codes.colors != ColorKind::Monochrome) {
+      codes.setForeground.at(index) = TerminfoCode("setaf", SentColor(codes.colors, look.foreground));
+      codes.setBackground.at(index) = TerminfoCode("setab", SentColor(codes.colors, look.background));
+    }
+  }
+  codes.normal = TerminfoCode("sgr0");
+  codes.bold = TerminfoCode("bold");
+  codes.blink = TerminfoCode("blink");
+  codes.reverse = TerminfoCode("rev");
+}
+
+// A glyph the character set has goes out as itself, the others as line drawing where the
+// terminal has that line, else as their ASCII stand-in.
+void ReadGlyphs(TerminalCodes& codes, const std::string& charset) {
+  const GlyphBytes bytes = GlyphBytesIn(charset);
+  codes.enterLineDrawing = TerminfoCode("smacs");
+  codes.leaveLineDrawing = TerminfoCode("rmacs");
+  const char* pairs = terminfo::String("acsc");
+  const bool canDrawLines = pairs != nullptr && !codes.enterLineDrawing.empty() && !codes.leaveLineDrawing.empty();
+  const std::string_view lines = canDrawLines ? pairs : "";
+  for (int code = 0; code < static_cast<int>(codes.glyphs.size()); ++code) {
+    const auto character = static_cast<std::uint8_t>(code);
+    GlyphCode& glyph = codes.glyphs.at(code);
+    glyph = {std::string(1, AsciiStandIn(character)), false};
+    if (!bytes.at(code).empty()) {
+      glyph.bytes = bytes.at(code);
+      continue;
+    }
+    const char line = Vt100LineCharacter(LineGlyphOf(character));
+    for (std::size_t at = 0; line != '\0' && at + 1 < lines.size(); at += 2) {
+      if (lines.at(at) == line) {
+        glyph = {std::string(1, lines.at(at + 1)), true};
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::string TerminfoCode(const char* name) { return terminfo::Padded(terminfo::String(name)); }
+
+std::string TerminfoCode(const char* name, int first, int second) {
+  const char* format = terminfo::String(name);
+  if (format == nullptr) {
+    return "";
+  }
+  return terminfo::WithNumbers(format, first, second);
+}
+
+std::string TerminalCodes::MoveTo(int row, int column) { return TerminfoCode("cup", row, column); }
+std::string TerminalCodes::ToColumn(int column) { return TerminfoCode("hpa", column); }
+std::string TerminalCodes::Right(int count) { return TerminfoCode("cuf", count); }
+std::string TerminalCodes::Left(int count) { return TerminfoCode("cub", count); }
+std::string TerminalCodes::Up(int count) { return TerminfoCode("cuu", count); }
+std::string TerminalCodes::Down(int count) { return TerminfoCode("cud", count); }
+std::string TerminalCodes::EraseCharacters(int count) { return TerminfoCode("ech", count); }
+
+bool TerminalCodes::ErasesTo(int look) const {
+  const CellLook& shown = looks.at(look);
+  // Erased cells take no attribute: a reversed or blinking blank must be written.
+  if (shown.reverse || shown.blink) {
+    return false;
+  }
+  return colors == ColorKind::Monochrome || backgroundErase;
+}
+
+TerminalCodes ReadTerminalCodes(const std::string& charset, Palette palette) {
+  TerminalCodes codes;
+  codes.colors = ChooseColors(palette);
+  ReadLooks(codes);
+  ReadGlyphs(codes, charset);
+  codes.hideCursor = TerminfoCode("civis");
+  codes.showCursor = TerminfoCode("cnorm");
+  codes.clear = TerminfoCode("clear");
+  codes.eraseLine = TerminfoCode("el");
+  codes.home = TerminfoCode("home");
+  codes.carriageReturn = TerminfoCode("cr");
+  codes.right1 = TerminfoCode("cuf1");
+  codes.left1 = TerminfoCode("cub1");
+  codes.bell = TerminfoCode("bel");
+  codes.backgroundErase = terminfo::Flag("bce");
+  codes.autoMargins = terminfo::Flag("am");
+  codes.wrapGlitch = terminfo::Flag("xenl");
+  codes.ownScreen = terminfo::String("smcup") != nullptr;
+  return codes;
+}
+
+}  // namespace compat

@@ -1,0 +1,81 @@
+// The strings of the terminal's terminfo entry that frames are written with, read once at start:
+// the looks of every PC colour pair, the glyphs in the terminal's character set, the cursor's
+// moves and the erases, with the flags that say what the terminal does at its margins. Only what
+// every terminal that claims an entry does is taken from it: no move that can scroll (cuu1 is a
+// reverse index on some entries, cud1 a line feed), no repeat (terminals that claim rep ignore it
+// or repeat only some characters), and erases in a colour only where the entry has bce.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/pc_colors.h"
+#include "terminal/charset_glyphs.h"
+#include "terminal/color_mapping.h"
+
+namespace compat {
+
+// How one code page 437 character goes out: its bytes, drawn from the line-drawing set or not.
+struct GlyphCode {
+  std::string bytes = " ";
+  bool lineDrawing = false;
+};
+
+struct TerminalCodes {
+  ColorKind colors = ColorKind::Monochrome;
+  std::array<CellLook, LookCount> looks{};  // by LookIndexOf
+  // setaf and setab for each look's colours; empty without colour.
+  std::array<std::string, LookCount> setForeground;
+  std::array<std::string, LookCount> setBackground;
+  std::string normal;  // sgr0: every attribute and colour off
+  std::string bold;
+  std::string blink;
+  std::string reverse;
+
+  std::array<GlyphCode, CodeCount> glyphs;  // by code page 437 code
+  std::string enterLineDrawing;             // smacs
+  std::string leaveLineDrawing;             // rmacs
+
+  std::string hideCursor;  // civis; empty where the cursor cannot be hidden
+  std::string showCursor;  // cnorm
+  std::string clear;       // the whole screen erased, the cursor at the top left
+  std::string eraseLine;   // from the cursor to the end of its line
+  std::string home;
+  std::string carriageReturn;
+  std::string right1;  // cuf1
+  std::string left1;   // cub1
+  std::string bell;
+
+  bool backgroundErase = false;  // bce: erases fill with the background in force
+  bool autoMargins = false;      // am: writing the last column wraps
+  bool wrapGlitch = false;       // xenl: the wrap waits for the next character
+  bool ownScreen = false;        // smcup: a screen of its own for programs like this
+
+  // The moves and erases that take numbers; "" where the entry lacks them. Rows and columns from 0.
+  [[nodiscard]] static std::string MoveTo(int row, int column);
+  [[nodiscard]] static std::string ToColumn(int column);
+  [[nodiscard]] static std::string Right(int count);
+  [[nodiscard]] static std::string Left(int count);
+  [[nodiscard]] static std::string Up(int count);
+  [[nodiscard]] static std::string Down(int count);
+  [[nodiscard]] static std::string EraseCharacters(int count);
+
+  // Writing the last column of the bottom row would scroll the screen at once.
+  [[nodiscard]] bool WrapsAtOnce() const { return autoMargins && !wrapGlitch; }
+  // Whether a blank in `look` may be drawn by an erase: one that leaves the terminal's default
+  // background needs the look to have none of its own, one in a colour needs bce.
+  [[nodiscard]] bool ErasesTo(int look) const;
+};
+
+// The codes of the terminal set up in terminfo (setupterm), with colours chosen for `palette`
+// and NO_COLOR, and glyphs for the character set `charset` (as iconv names it).
+TerminalCodes ReadTerminalCodes(const std::string& charset, Palette palette);
+
+// A string capability with its delays as padding ("" when the entry lacks it), plain or with its
+// numbers filled in.
+std::string TerminfoCode(const char* name);
+std::string TerminfoCode(const char* name, int first, int second = 0);
+
+}  // namespace compat

@@ -1,0 +1,65 @@
+#include "terminal/terminfo.h"
+
+#include <unistd.h>
+
+// Last: term.h defines macros with short lower-case names.
+#include <term.h>
+
+namespace compat::terminfo {
+
+namespace {
+
+// tputs hands its bytes to a function of one character: they are gathered here.
+std::string* gathered = nullptr;
+
+int Gather(int byte) {
+  gathered->push_back(static_cast<char>(byte));
+  return byte;
+}
+
+}  // namespace
+
+bool Load(const char* type) {
+  int error = 0;
+  return setupterm(type, STDOUT_FILENO, &error) == 0;
+}
+
+void Unload() {
+  if (cur_term != nullptr) {
+    del_curterm(cur_term);
+  }
+}
+
+const char* String(const char* name) {
+  const char* value = tigetstr(name);
+  // terminfo's "not a string capability" is the address -1.
+  if (value == reinterpret_cast<char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    return nullptr;
+  }
+  return value;
+}
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
+int Number(const char* name) {
+  const int value = tigetnum(name);
+  return value >= 0 ? value : -1;
+}
+
+std::string Padded(const char* text) {
+  std::string result;
+  if (text == nullptr) {
+    return result;
+  }
+  gathered = &result;
+  tputs(text, 1, Gather);
+  gathered = nullptr;
+  return result;
+}
+
+std::string WithNumbers(const char* format, int first, int second) {
+  const char* text = tiparm(format, first, second);
+  return text == nullptr ? "" : Padded(text);
+}
+
+}  // namespace compat::terminfo

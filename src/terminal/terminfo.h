@@ -1,0 +1,25 @@
+// The terminal's terminfo entry, read through ncurses' terminfo library: the one file that
+// includes its header, whose macros take short lower-case names.
+#pragma once
+
+#include <string>
+
+namespace compat::terminfo {
+
+// Loads the entry of `type` (of TERM when null) for the terminal on standard output; false when
+// terminfo does not know it.
+bool Load(const char* type = nullptr);
+void Unload();
+
+// A string capability as the entry has it, or null when it has none.
+const char* String(const char* name);
+bool Flag(const char* name);
+// A number capability, or -1 when the entry has none.
+int Number(const char* name);
+
+// `text` with its delays as padding, as the terminal is to be sent it.
+std::string Padded(const char* text);
+// The string capability `format` with its numbers filled in.
+std::string WithNumbers(const char* format, int first, int second);
+
+}  // namespace compat::terminfo

@@ -1,0 +1,148 @@
+// Every frame of a whole run written for real terminal entries and replayed on a model of the
+// terminal: each cell as the terminal kind shows it, with none of the bytes that some terminals
+// claiming the entry get wrong.
+#include "terminal/frame_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/utf8.h"
+#include "driver.h"
+#include "support/scripted_device.h"
+#include "terminal/terminal_codes.h"
+#include "terminal/terminfo.h"
+#include "vt_screen.h"
+
+namespace compat {
+namespace {
+
+using bench::DefaultColor;
+using bench::VtScreen;
+
+struct EntryCase {
+  const char* term;
+  bool backgroundErase;  // as the entry says; the model erases so
+  friend std::ostream& operator<<(std::ostream& out, const EntryCase& entry) { return out << entry.term; }
+};
+
+// A whole run: a name refused often enough to scroll the screen, both names, the answers with a
+// step back, the report, and Q to the closing notice.
+std::vector<Screen> WholeRunFrames() {
+  testing::ScriptedConsole run;
+  // Keys one at a time: a frame for each.
+  run.device.typesSlowly = true;
+  std::string keys = "  ";
+  for (int refusal = 0; refusal < 12; ++refusal) {
+    keys += "\"a\" b\r";
+  }
+  keys += "jane doe\rjohn doe\r ";
+  keys += "12345b" + std::string(24, '3') + "  " + std::string(25, '5') + " q";
+  run.device.TypeText(keys);
+  try {
+    RunProgram(run.console, PageClosingLine);
+  } catch (const testing::ScriptEnded&) {
+  }
+  return run.device.frames;
+}
+
+// What the sequences in `bytes` may not be: a reverse index or line feed (a scroll on the top or
+// bottom row), a repeat (which some terminals claiming rep ignore).
+std::string ForbiddenSequence(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes.at(at) == '\n') {
+      return "a line feed";
+    }
+    if (bytes.substr(at).starts_with("\x1bM") || bytes.substr(at).starts_with("\x1b"
+                                                                              "D")) {
+      return "a reverse index or index";
+    }
+    if (bytes.substr(at).starts_with("\x1b[")) {
+      const std::size_t end = bytes.find_first_of("@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", at + 2);
+      if (end != std::string_view::npos && bytes.at(end) == 'b') {
+        return "a repeat";
+      }
+    }
+  }
+  return "";
+}
+
+// The differences between the model's cell and `cell` as the entry's kind of colour shows it.
+std::string CellDifference(const bench::VtCell& shown, const Cell& cell, ColorKind colors, bool terminalBlinks) {
+  const CellLook look = CellLookOf(cell, colors);
+  const bool colored = colors != ColorKind::Monochrome;
+  const int background = colored ? look.background : DefaultColor;
+  const bool blank = cell.character == ' ' || look.blank;
+  std::string difference;
+  if (shown.look.background != background || shown.look.reverse != look.reverse) {
+    difference += " background";
+  }
+  if (blank) {
+    if (shown.character != U' ') {
+      difference += " character";
+    }
+    return difference;
+  }
+  if (shown.character != GlyphOf(cell.character)) {
+    difference += " character";
+  }
+  if ((colored && shown.look.foreground != look.foreground) || shown.look.bold != look.bold) {
+    difference += " foreground";
+  }
+  if (shown.look.blink != (look.blink && terminalBlinks)) {
+    difference += " blink";
+  }
+  return difference;
+}
+
+class FrameWriterEntries : public ::testing::TestWithParam<EntryCase> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(terminfo::Load(GetParam().term)) << "no terminfo entry"; }
+  void TearDown() override { terminfo::Unload(); }
+};
+
+TEST_P(FrameWriterEntries, EveryFrameOfAWholeRunShowsEveryCell) {
+  const TerminalCodes codes = ReadTerminalCodes("UTF-8", Palette::Pc);
+  FrameWriter writer(codes);
+  VtScreen model;
+  model.backgroundErase = GetParam().backgroundErase;
+  const std::vector<Screen> frames = WholeRunFrames();
+  ASSERT_GT(frames.size(), 60U);
+  for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+    const Screen& screen = frames.at(frame);
+    const std::string bytes = writer.Frame(screen, true);
+    ASSERT_EQ(ForbiddenSequence(bytes), "") << "frame " << frame;
+    model.Replay(bytes);
+    ASSERT_EQ(model.notUnderstood, 0) << "frame " << frame;
+    for (int row = 1; row <= ScreenRows; ++row) {
+      std::string differences;
+      for (int column = 1; column <= ScreenColumns; ++column) {
+        const std::string difference = CellDifference(model.cells.at(row - 1).at(column - 1), screen.At(row, column),
+                                                      codes.colors, !codes.blink.empty());
+        if (!difference.empty()) {
+          differences += " " + std::to_string(column) + ":" + difference;
+        }
+      }
+      ASSERT_EQ(differences, "") << "frame " << frame << " row " << row;
+    }
+    EXPECT_EQ(model.row + 1, screen.cursorRow) << "frame " << frame;
+    EXPECT_EQ(model.column + 1, std::min(screen.cursorColumn, ScreenColumns)) << "frame " << frame;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, FrameWriterEntries,
+                         ::testing::Values(EntryCase{"xterm-256color", true}, EntryCase{"tmux-256color", false},
+                                           EntryCase{"screen", false}, EntryCase{"linux", true},
+                                           EntryCase{"vt100", false}, EntryCase{"xterm-16color", true}),
+                         [](const auto& info) {
+                           std::string name = info.param.term;
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace compat
