@@ -269,10 +269,11 @@ void AddLatencyRows(std::vector<Row>& rows, const Options& options) {
   for (const std::string& peer : InstalledPeers()) {
     const std::vector<double> peerLatencies = PeerLatencies(peer, keys);
     const double peerP50 = Percentile(peerLatencies, 0.5);
-    rows.push_back({peer + ": latency p50 / p99, a move in its menu (" + std::to_string(keys) + " keys)",
-                    Format("%.3f", peerP50) + " / " + Format("%.3f ms", Percentile(peerLatencies, 0.99)),
-                    "(comparison)",
-                    {}});
+    rows.push_back(
+        {peer + ": latency p50 / p99, a move in its menu (" + std::to_string(peerLatencies.size()) + " keys)",
+         Format("%.3f", peerP50) + " / " + Format("%.3f ms", Percentile(peerLatencies, 0.99)),
+         "(comparison)",
+         {}});
     if (std::isnan(fastestP50) || peerP50 < fastestP50) {
       fastest = peer;
       fastestP50 = peerP50;

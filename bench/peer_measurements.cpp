@@ -121,7 +121,9 @@ std::vector<double> PeerLatencies(const std::string& peer, int keys) {
   for (int key = 0; key < keys; ++key) {
     const auto written = Clock::now();
     process.Write(std::string(key % 2 == 0 ? MenuDown : MenuUp));
-    process.ReadUntilIdle(StepTimeoutMs, lastByte, true);
+    if (process.ReadUntilIdle(StepTimeoutMs, lastByte, true).empty()) {
+      break;  // a menu that does not move is not measured further
+    }
     latencies.push_back(Milliseconds(lastByte - written));
   }
   return latencies;
