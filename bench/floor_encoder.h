@@ -1,7 +1,8 @@
 // The floor of a frame: the fewest bytes found that turn the screen before it into the screen
 // after it on xterm-256color, with what that terminfo entry offers (cursor moves, colour and
-// attribute changes, the characters in UTF-8, erases, repeat, insert and delete). Greedy: each
-// row takes the cheapest of a few ways to draw it, after the cheapest way to start the screen.
+// attribute changes, the characters in UTF-8, erases, repeats of a one-byte character, insert and
+// delete). Greedy: each row takes the cheapest of a few ways to draw it, after the cheapest way to
+// start the screen.
 #pragma once
 
 #include <string>

@@ -153,8 +153,11 @@ void Painter::Paint(int row, const Row& target, int first, int last) {
     for (int repeat = 0; repeat < count; ++repeat) {
       plain += character;
     }
-    const std::string repeated = character + (count > 1 ? Csi(count - 1, 'b') : "");
-    Emit(repeated.size() < plain.size() ? repeated : plain);
+    // rep only for a character of one byte: some terminals that claim the entry repeat no wider
+    // one, some ignore rep.
+    const bool repeatable = count > 1 && character.size() == 1;
+    const std::string repeated = character + (repeatable ? Csi(count - 1, 'b') : "");
+    Emit(repeatable && repeated.size() < plain.size() ? repeated : plain);
     column = end;
     (void)row;
   }

@@ -1,6 +1,6 @@
 // The painter the floor encoder draws with: it writes codes onto a model of the terminal, so that
 // every choice is made from what the screen holds, and picks the shortest of the codes that do
-// the same (cursor moves, look changes, runs of one character with rep).
+// the same (cursor moves, look changes, runs of a one-byte character with rep).
 #pragma once
 
 #include <array>
@@ -40,7 +40,7 @@ struct Painter {
   void SetLook(const VtCell& cell) { Emit(LookCodes(cell.look, cell.character == U' ')); }
 
   // Writes the target cells of `row` from `first` to `last`, the cursor already at `first`: a run
-  // of one cell repeated goes out with rep where that is shorter.
+  // of one cell of a one-byte character goes out with rep where that is shorter.
   void Paint(int row, const Row& target, int first, int last);
 };
 

@@ -22,22 +22,27 @@ FloorFigures MeasureFloors(const std::vector<StepOutput>& steps) {
       before.Replay(EnterScreenCodes);
       floor = EnterScreenCodes;
     }
+    const int programRepeatsBefore = shown.wideRepeats;
     shown.Replay(step.bytes);
     floor += FloorBytes(before, shown);
     VtScreen replayed = index == 0 ? VtScreen{} : before;
     const int notUnderstoodBefore = replayed.notUnderstood;
+    const int wideRepeatsBefore = replayed.wideRepeats;
     replayed.Replay(floor);
     if (!replayed.ShowsAs(shown) || replayed.notUnderstood != notUnderstoodBefore) {
       ++figures.floorsNotReplayed;
     }
+    figures.floorsRepeatingWide += replayed.wideRepeats != wideRepeatsBefore ? 1 : 0;
     const bool fullScreen = index == 0 || steps[index - 1].kind != step.kind;
-    figures.frames.push_back(
-        {step.kind, static_cast<long long>(step.bytes.size()), static_cast<long long>(floor.size()), fullScreen});
+    figures.frames.push_back({step.kind, static_cast<long long>(step.bytes.size()),
+                              static_cast<long long>(floor.size()), fullScreen,
+                              shown.wideRepeats != programRepeatsBefore});
     figures.bytes += static_cast<long long>(step.bytes.size());
     figures.floor += static_cast<long long>(floor.size());
     figures.screens.push_back(shown);
   }
   figures.notUnderstood = shown.notUnderstood;
+  figures.wideRepeats = shown.wideRepeats;
   return figures;
 }
 

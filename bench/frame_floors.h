@@ -21,7 +21,8 @@ struct FrameFloor {
   std::string kind;
   long long bytes = 0;
   long long floor = 0;
-  bool fullScreen = false;  // the first frame of a kind of screen
+  bool fullScreen = false;   // the first frame of a kind of screen
+  bool repeatsWide = false;  // the frame repeats a character of more than one byte, as its floor may not
 };
 
 struct FloorFigures {
@@ -29,6 +30,8 @@ struct FloorFigures {
   std::vector<VtScreen> screens;  // the model's screen after each step
   int floorsNotReplayed = 0;      // floors whose replay does not show the frame
   int notUnderstood = 0;          // sequences in the program's bytes the model does not know
+  int floorsRepeatingWide = 0;    // floors that repeat a character of more than one byte
+  int wideRepeats = 0;            // the program's own repeats of such characters
   long long bytes = 0;
   long long floor = 0;
 };

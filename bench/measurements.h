@@ -41,9 +41,16 @@ constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
 
 double Percentile(std::vector<double> values, double fraction);
 
-// One whole run: idle share at the first wait of each kind, bytes per step, memory.
+// A program sitting in one wait: its share of a core and the times it woke.
+struct IdleFigures {
+  std::string kind;  // the kind of wait
+  double share = NotMeasured;
+  long long wakes = -1;
+};
+
+// One whole run: the idle figures at the first wait of each kind, bytes per step, memory.
 struct RunFigures {
-  std::vector<std::pair<std::string, double>> idleShares;
+  std::vector<IdleFigures> idle;
   long long totalBytes = 0;
   std::vector<long long> questionChangeBytes;
   std::vector<StepOutput> steps;  // what each step wrote
@@ -60,10 +67,13 @@ std::vector<double> EchoLatencies(const Options& options, int keys);
 
 // The title screen on a terminal whose terminfo has no blink, so that the program blinks its
 // warning itself: the processor's share while it waits and blinks, and the bytes of each turn
-// between text and no text, two a second.
+// between text and no text; and the times it woke.
+constexpr int BlinkTurnsPerSecond = 4;
+
 struct BlinkFigures {
   double idleShare = NotMeasured;
   double bytesPerTurn = NotMeasured;
+  long long wakes = -1;
 };
 
 BlinkFigures MeasureProgramBlink(const Options& options, int seconds);
@@ -80,5 +90,7 @@ struct StartupFigures {
 
 StartupFigures MeasureStartups(const Options& options, int rounds);
 FloorFigures PeerFloors(const std::string& peer);
+// Key-to-frame latencies of a peer's menu, the keys moving down and up it in turn.
+std::vector<double> PeerLatencies(const std::string& peer, int keys);
 
 }  // namespace compat::bench

@@ -1,6 +1,6 @@
 // The measurements beside the programs compat is compared with: start-up times (with cat of
-// compat's first frame), system calls to the first frame, and the peers' frames against their
-// floors.
+// compat's first frame), system calls to the first frame, the peers' frames against their
+// floors, and their key-to-frame latencies.
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,6 +33,10 @@ std::vector<std::string> PeerCommand(const std::string& program) {
           "5",
           "It is unimportant"};
 }
+
+// Down and Up, as the keypad mode the peers set sends them.
+constexpr std::string_view MenuDown = "\x1bOB";
+constexpr std::string_view MenuUp = "\x1bOA";
 
 // Time from starting the program to the last byte of its first frame, with it then waiting (or,
 // for cat, gone).
@@ -104,9 +108,25 @@ FloorFigures PeerFloors(const std::string& peer) {
   std::vector<StepOutput> steps;
   Clock::time_point lastByte;
   steps.push_back({"menu", process.ReadUntilIdle(StepTimeoutMs, lastByte, true)});
-  process.Write("\x1bOB");  // Down, as the keypad mode they set sends it
+  process.Write(std::string(MenuDown));
   steps.push_back({"menu", process.ReadUntilIdle(StepTimeoutMs, lastByte, true)});
   return MeasureFloors(steps);
+}
+
+std::vector<double> PeerLatencies(const std::string& peer, int keys) {
+  PtyProcess process(PeerCommand("/usr/bin/" + peer), Environment());
+  Clock::time_point lastByte;
+  process.ReadUntilIdle(StepTimeoutMs, lastByte, true);
+  std::vector<double> latencies;
+  for (int key = 0; key < keys; ++key) {
+    const auto written = Clock::now();
+    process.Write(std::string(key % 2 == 0 ? MenuDown : MenuUp));
+    if (process.ReadUntilIdle(StepTimeoutMs, lastByte, true).empty()) {
+      break;  // a menu that does not move is not measured further
+    }
+    latencies.push_back(Milliseconds(lastByte - written));
+  }
+  return latencies;
 }
 
 }  // namespace compat::bench

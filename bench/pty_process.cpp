@@ -166,16 +166,20 @@ std::string PtyProcess::ReadUntilIdle(int timeoutMs) {
 
 long long PtyProcess::CpuNanoseconds() const { return std::atoll(ReadProcFile(pid_, "schedstat").c_str()); }
 
-long PtyProcess::PeakResidentKilobytes() const {
+long long PtyProcess::Sleeps() const { return StatusNumber("voluntary_ctxt_switches:"); }
+
+long long PtyProcess::StatusNumber(std::string_view field) const {
   std::istringstream status(ReadProcFile(pid_, "status"));
   std::string line;
   while (std::getline(status, line)) {
-    if (line.starts_with("VmHWM:")) {
-      return std::atol(line.c_str() + 6);
+    if (line.starts_with(field)) {
+      return std::atoll(line.c_str() + field.size());
     }
   }
   return -1;
 }
+
+long PtyProcess::PeakResidentKilobytes() const { return static_cast<long>(StatusNumber("VmHWM:")); }
 
 int PtyProcess::WaitForExit(int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace compat::bench {
@@ -27,6 +28,10 @@ class PtyProcess {
   std::string ReadUntilIdle(int timeoutMs);
   // Processor time the program has used so far, in nanoseconds.
   [[nodiscard]] long long CpuNanoseconds() const;
+  // Times the program has gone to sleep so far (its voluntary context switches): between two
+  // looks at a program asleep, the times it woke. A processor taken from it on a busy machine
+  // does not count.
+  [[nodiscard]] long long Sleeps() const;
   // Peak resident memory so far, in kilobytes.
   [[nodiscard]] long PeakResidentKilobytes() const;
   // Waits for the program to end; its exit status, or -1 if it did not end within timeoutMs.
@@ -35,6 +40,8 @@ class PtyProcess {
 
  private:
   [[nodiscard]] bool BlockedOnInput() const;
+  // The number after `field` in /proc/PID/status, or -1.
+  [[nodiscard]] long long StatusNumber(std::string_view field) const;
   std::string ReadPending(int waitMs);
 
   int pid_ = -1;

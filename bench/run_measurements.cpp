@@ -45,13 +45,15 @@ double Percentile(std::vector<double> values, double fraction) {
 
 namespace {
 
-// Processor time used while the program sits in one wait, as a share of one core.
-double IdleShare(PtyProcess& process, int seconds) {
+// Processor time used while the program sits in one wait, as a share of one core, and the times
+// it woke.
+IdleFigures Idle(PtyProcess& process, const std::string& kind, int seconds) {
   const long long before = process.CpuNanoseconds();
+  const long long sleepsBefore = process.Sleeps();
   const auto start = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   const double wall = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-  return static_cast<double>(process.CpuNanoseconds() - before) / wall;
+  return {kind, static_cast<double>(process.CpuNanoseconds() - before) / wall, process.Sleeps() - sleepsBefore};
 }
 
 }  // namespace
@@ -99,7 +101,7 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
     const bool wanted = std::ranges::find(idleKinds, step.wait) != idleKinds.end();
     if (wanted && std::ranges::find(measured, step.wait) == measured.end()) {
       measured.push_back(step.wait);
-      figures.idleShares.emplace_back(step.wait, IdleShare(process, idleSeconds));
+      figures.idle.push_back(Idle(process, step.wait, idleSeconds));
     }
   }
   figures.exitStatus = process.WaitForExit(StepTimeoutMs);
@@ -133,23 +135,24 @@ BlinkFigures MeasureProgramBlink(const Options& options, int seconds) {
   PtyProcess process({options.compat}, {"TERM=kitty", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"});
   process.ReadUntilIdle(StepTimeoutMs);
   const long long before = process.CpuNanoseconds();
+  const long long sleepsBefore = process.Sleeps();
   const auto start = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   const std::string output = process.ReadUntilIdle(StepTimeoutMs);
   const auto wall = Clock::now() - start;
-  constexpr double TurnsPerSecond = 4;
   BlinkFigures figures;
   figures.idleShare =
       static_cast<double>(process.CpuNanoseconds() - before) / std::chrono::duration<double, std::nano>(wall).count();
+  figures.wakes = process.Sleeps() - sleepsBefore;
   figures.bytesPerTurn =
-      static_cast<double>(output.size()) / (TurnsPerSecond * std::chrono::duration<double>(wall).count());
+      static_cast<double>(output.size()) / (BlinkTurnsPerSecond * std::chrono::duration<double>(wall).count());
   return figures;
 }
 
 double BusyPollShare(const Options& options, int seconds) {
   PtyProcess process({options.busyPoll}, Environment());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  return IdleShare(process, seconds);
+  return Idle(process, "busy poll", seconds).share;
 }
 
 // Frames drawn for 25 digits typed ahead in one write, seen by strace: a frame is a run of writes

@@ -1,30 +1,24 @@
 // The screen model's control sequences: the modes it knows, select graphic rendition, and the
 // cursor moves, erases, repeat, insert and delete the floor encoder and the terminal's entry use.
 #include <algorithm>
-#include <charconv>
+#include <optional>
 #include <vector>
 
+#include "keys/sequence_parameters.h"
 #include "vt_screen.h"
 
 namespace compat::bench {
 
 namespace {
 
-// The numbers of a control sequence's parameters; an empty one is 0.
-std::vector<int> Numbers(std::string_view parameters) {
-  std::vector<int> numbers;
-  while (true) {
-    const std::size_t end = std::min(parameters.find(';'), parameters.size());
-    int value = 0;
-    // from_chars reads the range up to its given end, not up to a terminating zero.
-    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
-    std::from_chars(parameters.data(), parameters.data() + end, value);
-    numbers.push_back(value);
-    if (end == parameters.size()) {
-      return numbers;
-    }
-    parameters.remove_prefix(end + 1);
+// The numbers of a control sequence's parameters, an empty one as 0, as the sequences read here
+// take it; nothing when one is not a plain number.
+std::optional<std::vector<int>> Numbers(std::string_view parameters) {
+  std::optional<std::vector<int>> numbers = SequenceParameters(parameters);
+  if (numbers.has_value()) {
+    std::ranges::replace(*numbers, -1, 0);
   }
+  return numbers;
 }
 
 int First(const std::vector<int>& numbers, int fallback) {
@@ -45,7 +39,12 @@ void VtScreen::SetMode(std::string_view parameters, bool on) {
     }
     return;
   }
-  for (const int mode : Numbers(parameters.substr(1))) {
+  const std::optional<std::vector<int>> modes = Numbers(parameters.substr(1));
+  if (!modes.has_value()) {
+    ++notUnderstood;
+    return;
+  }
+  for (const int mode : *modes) {
     switch (mode) {
       case 25:
         cursorVisible = on;
@@ -69,7 +68,12 @@ void VtScreen::SetMode(std::string_view parameters, bool on) {
 }
 
 void VtScreen::SelectGraphics(std::string_view parameters) {
-  const std::vector<int> numbers = Numbers(parameters);
+  const std::optional<std::vector<int>> read = Numbers(parameters);
+  if (!read.has_value()) {
+    ++notUnderstood;
+    return;
+  }
+  const std::vector<int>& numbers = *read;
   for (std::size_t index = 0; index < numbers.size(); ++index) {
     const int code = numbers[index];
     if (code == 0) {
@@ -126,7 +130,12 @@ void VtScreen::ControlSequence(std::string_view sequence) {
     ++notUnderstood;
     return;
   }
-  const std::vector<int> numbers = Numbers(parameters);
+  const std::optional<std::vector<int>> read = Numbers(parameters);
+  if (!read.has_value()) {
+    ++notUnderstood;
+    return;
+  }
+  const std::vector<int>& numbers = *read;
   const int count = First(numbers, 1);
   const bool wasPendingWrap = pendingWrap;
   pendingWrap = false;
@@ -181,6 +190,7 @@ void VtScreen::ControlSequence(std::string_view sequence) {
       break;
     case 'b':
       pendingWrap = wasPendingWrap;
+      wideRepeats += lastCharacter >= 0x80 ? 1 : 0;
       for (int repeat = 0; repeat < count; ++repeat) {
         Put(lastCharacter);
       }

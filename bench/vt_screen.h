@@ -44,6 +44,9 @@ struct VtScreen {
   int scrollTop = 0;
   int scrollBottom = VtRows - 1;
   int notUnderstood = 0;  // sequences the model does not know
+  // Repeats (rep) of a character of more than one byte in UTF-8, which not every terminal that
+  // claims the entry draws: some repeat only one-byte characters, some ignore rep.
+  int wideRepeats = 0;
   // Erases fill with the background in force (bce); without, with the default background.
   bool backgroundErase = true;
 
