@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace compat {
 
@@ -41,15 +42,11 @@ class HeardRow {
       wordStart_ = length_;
       inWord_ = true;
     }
-    if (glyph < 0x80) {
-      Add(static_cast<char>(glyph));
-    } else if (glyph < 0x800) {
-      Add(static_cast<char>(0xC0 | glyph >> 6U));
-      Add(static_cast<char>(0x80 | (glyph & 0x3FU)));
-    } else {
-      Add(static_cast<char>(0xE0 | glyph >> 12U));
-      Add(static_cast<char>(0x80 | (glyph >> 6U & 0x3FU)));
-      Add(static_cast<char>(0x80 | (glyph & 0x3FU)));
+    constexpr std::size_t LongestSequence = 4;
+    std::array<char, LongestSequence> bytes{};
+    const std::size_t length = PutUtf8(glyph, bytes.data());
+    for (std::size_t index = 0; index < length; ++index) {
+      Add(bytes.at(index));
     }
   }
 

@@ -1,5 +1,7 @@
 #include "console/utf8.h"
 
+#include <array>
+
 namespace compat {
 
 namespace {
@@ -27,8 +29,15 @@ char32_t Continuation(char32_t character, int shift) {
 }  // namespace
 
 std::string Utf8Of(char32_t character) {
-  std::string bytes;
-  const auto put = [&bytes](char32_t value) { bytes += static_cast<char>(value); };
+  constexpr std::size_t LongestSequence = 4;
+  std::array<char, LongestSequence> bytes{};
+  return {bytes.data(), PutUtf8(character, bytes.data())};
+}
+
+std::size_t PutUtf8(char32_t character, char* out) {
+  std::size_t length = 0;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): the caller gives room for four.
+  const auto put = [&](char32_t value) { out[length++] = static_cast<char>(value); };
   if (character < FirstOfTwo) {
     put(character);
   } else if (character < FirstOfThree) {
@@ -44,7 +53,7 @@ std::string Utf8Of(char32_t character) {
     put(Continuation(character, 1));
     put(Continuation(character, 0));
   }
-  return bytes;
+  return length;
 }
 
 std::size_t Utf8SequenceLength(unsigned char lead) {

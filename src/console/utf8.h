@@ -9,6 +9,8 @@ namespace compat {
 
 // The UTF-8 bytes of a Unicode character.
 std::string Utf8Of(char32_t character);
+// The same bytes put at `out`, which has room for four; returns how many.
+std::size_t PutUtf8(char32_t character, char* out);
 
 // How many bytes the UTF-8 sequence that starts with `lead` takes, 1 to 4; 0 for a byte that
 // starts none (a continuation byte, or C0, C1 and F5 to FF, which no character starts with).

@@ -8,6 +8,9 @@ namespace compat {
 
 namespace {
 
+// Fewer changed cells than this are not worth a clear of the screen: four rows' worth.
+constexpr int ClearWorthTrying = 4 * ScreenColumns;
+
 // Unchanged cells between two changes are written again, rather than moved past, only up to this
 // many: beyond it no move costs more.
 constexpr int WriteThroughLimit = 8;
@@ -61,6 +64,19 @@ bool FrameWriter::LookAlike(const Cell& first, const Cell& second) const {
   return first.character == second.character && firstLook == secondLook;
 }
 
+int FrameWriter::ChangedCells(const Draft& draft, const Screen& screen) const {
+  if (!draft.sentKnown) {
+    return ScreenRows * ScreenColumns;
+  }
+  int changed = 0;
+  for (int row = 0; row < ScreenRows; ++row) {
+    for (int column = 0; column < ScreenColumns; ++column) {
+      changed += Differs(draft, screen, row, column) ? 1 : 0;
+    }
+  }
+  return changed;
+}
+
 bool FrameWriter::Differs(const Draft& draft, const Screen& screen, int row, int column) const {
   return !draft.sentKnown || !LookAlike(draft.sent.cells.at(row).at(column), screen.cells.at(row).at(column));
 }
@@ -70,32 +86,46 @@ bool FrameWriter::IsCorner(int row, int column) const {
   return codes_.WrapsAtOnce() && row == windowRows_ - 1 && column == windowColumns_ - 1;
 }
 
-// Only moves that cannot scroll: the absolute one, and moves by a number along a row or a column.
+// Only moves that cannot scroll: the absolute one, and moves by a number up or down and along the
+// row, each the shortest way the entry has.
 std::string FrameWriter::MoveCodes(const Pen& pen, int row, int column) const {
   if (pen.row == row && pen.column == column) {
     return "";
   }
-  std::vector<std::string> candidates = {TerminalCodes::MoveTo(row, column)};
+  std::vector<std::string> candidates = {codes_.moveTo.For(row, column)};
   if (row == 0 && column == 0) {
     candidates.push_back(codes_.home);
   }
-  if (pen.row == row && pen.column >= 0) {
-    const int distance = column - pen.column;
-    if (distance > 0) {
-      candidates.push_back(distance == 1 && !codes_.right1.empty() ? codes_.right1 : TerminalCodes::Right(distance));
-    } else {
-      candidates.push_back(distance == -1 && !codes_.left1.empty() ? codes_.left1 : TerminalCodes::Left(-distance));
-    }
-    candidates.push_back(TerminalCodes::ToColumn(column));
-    if (column == 0) {
-      candidates.push_back(codes_.carriageReturn);
-    } else if (!codes_.carriageReturn.empty()) {
-      const std::string right = column == 1 && !codes_.right1.empty() ? codes_.right1 : TerminalCodes::Right(column);
-      candidates.push_back(right.empty() ? "" : codes_.carriageReturn + right);
+  if (pen.row < 0) {
+    return Shortest(candidates);
+  }
+  std::string vertical;
+  if (row != pen.row) {
+    vertical = row < pen.row ? codes_.up.For(pen.row - row) : codes_.down.For(row - pen.row);
+    if (vertical.empty()) {
+      return Shortest(candidates);
     }
   }
-  if (pen.column == column && pen.row >= 0) {
-    candidates.push_back(row < pen.row ? TerminalCodes::Up(pen.row - row) : TerminalCodes::Down(row - pen.row));
+  if (column == pen.column) {
+    candidates.push_back(vertical);
+    return Shortest(candidates);
+  }
+  const int distance = column - pen.column;
+  const std::string along = distance > 0
+                                ? (distance == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.right.For(distance))
+                                : (distance == -1 && !codes_.left1.empty() ? codes_.left1 : codes_.left.For(-distance));
+  if (!along.empty()) {
+    candidates.push_back(vertical + along);
+  }
+  if (const std::string& toColumn = codes_.toColumn.For(column); !toColumn.empty()) {
+    candidates.push_back(vertical + toColumn);
+  }
+  if (!codes_.carriageReturn.empty()) {
+    const std::string right =
+        column == 0 ? "" : (column == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.right.For(column));
+    if (column == 0 || !right.empty()) {
+      candidates.push_back(vertical + codes_.carriageReturn + right);
+    }
   }
   return Shortest(candidates);
 }
@@ -176,7 +206,7 @@ void FrameWriter::WriteCell(std::string& out, Pen& pen, const Cell& cell) const 
 // Erases `count` cells from the cursor, or the rest of its line, to a blank in `look`.
 void FrameWriter::Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const {
   SetLook(out, pen, look, true);
-  out += toLineEnd ? codes_.eraseLine : TerminalCodes::EraseCharacters(count);
+  out += toLineEnd ? codes_.eraseLine : codes_.eraseCharacters.For(count);
 }
 
 std::size_t FrameWriter::CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const {
@@ -220,7 +250,7 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
       std::string erase;
       Pen erased = pen;
       Blanks(erase, erased, look, end - column, toLineEnd);
-      const bool canErase = toLineEnd || !TerminalCodes::EraseCharacters(1).empty();
+      const bool canErase = toLineEnd || !codes_.eraseCharacters.For(1).empty();
       if (end < ScreenColumns) {
         Move(erase, erased, row, end);
       }
@@ -324,8 +354,9 @@ std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
   };
   Draft best = start;
   paint(best);
-  // A clear of the whole screen would leave the shell's screen in a one-screen terminal's history.
-  if (codes_.ownScreen && !codes_.clear.empty()) {
+  // A clear of the whole screen would leave the shell's screen in a one-screen terminal's history;
+  // it can only pay where much of the screen changes, and working it out costs a frame's time.
+  if (codes_.ownScreen && !codes_.clear.empty() && ChangedCells(start, screen) >= ClearWorthTrying) {
     if (const std::optional<int> blank = ErasableCommonBlank(screen)) {
       Draft cleared = start;
       ClearTo(cleared, *blank);

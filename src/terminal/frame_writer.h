@@ -65,6 +65,7 @@ class FrameWriter {
 
   [[nodiscard]] std::string MoveCodes(const Pen& pen, int row, int column) const;
   [[nodiscard]] std::size_t CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
+  [[nodiscard]] int ChangedCells(const Draft& draft, const Screen& screen) const;
   [[nodiscard]] bool Differs(const Draft& draft, const Screen& screen, int row, int column) const;
   [[nodiscard]] bool LookAlike(const Cell& first, const Cell& second) const;
   [[nodiscard]] bool IsBlank(const Cell& cell) const;

@@ -36,11 +36,11 @@ TerminalStrings FinalScreenStrings(const TerminalCodes& codes, bool ownScreen) {
   };
   strings.foreground = [colorCode](int color) { return colorCode(color, false); };
   strings.background = [colorCode](int color) { return colorCode(color, true); };
-  strings.up = [](int count) { return TerminalCodes::Up(count); };
-  strings.right = [](int count) { return TerminalCodes::Right(count); };
+  strings.up = [&codes](int count) { return codes.up.For(count); };
+  strings.right = [&codes](int count) { return codes.right.For(count); };
   // On a terminal with one screen the frame is still there: the rows go over it from the top.
   if (!ownScreen) {
-    strings.start = TerminalCodes::MoveTo(0, 0);
+    strings.start = codes.moveTo.For(0, 0);
   }
   strings.wrapsAtOnce = codes.WrapsAtOnce();
   return strings;

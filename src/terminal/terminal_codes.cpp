@@ -126,12 +126,20 @@ int SentColor(ColorKind kind, int color) {
 }
 
 void ReadLooks(TerminalCodes& codes) {
+  // Many looks share a colour: each colour's string is worked out once.
+  const NumberedCode foreground("setaf");
+  const NumberedCode background("setab");
+  std::unordered_map<int, int> sent;
+  const auto sentColor = [&](int color) {
+    const auto known = sent.find(color);
+    return known != sent.end() ? known->second : sent.emplace(color, SentColor(codes.colors, color)).first->second;
+  };
   for (int index = 0; index < LookCount; ++index) {
     const CellLook look = CellLookOf(CellOfLook(index), codes.colors);
     codes.looks.at(index) = look;
     if (codes.colors != ColorKind::Monochrome) {
-      codes.setForeground.at(index) = TerminfoCode("setaf", SentColor(codes.colors, look.foreground));
-      codes.setBackground.at(index) = TerminfoCode("setab", SentColor(codes.colors, look.background));
+      codes.setForeground.at(index) = foreground.For(sentColor(look.foreground));
+      codes.setBackground.at(index) = background.For(sentColor(look.background));
     }
   }
   codes.normal = TerminfoCode("sgr0");
@@ -179,13 +187,16 @@ std::string TerminfoCode(const char* name, int first, int second) {
   return terminfo::WithNumbers(format, first, second);
 }
 
-std::string TerminalCodes::MoveTo(int row, int column) { return TerminfoCode("cup", row, column); }
-std::string TerminalCodes::ToColumn(int column) { return TerminfoCode("hpa", column); }
-std::string TerminalCodes::Right(int count) { return TerminfoCode("cuf", count); }
-std::string TerminalCodes::Left(int count) { return TerminfoCode("cub", count); }
-std::string TerminalCodes::Up(int count) { return TerminfoCode("cuu", count); }
-std::string TerminalCodes::Down(int count) { return TerminfoCode("cud", count); }
-std::string TerminalCodes::EraseCharacters(int count) { return TerminfoCode("ech", count); }
+const std::string& NumberedCode::For(int first, int second) const {
+  // Numbers stay far below this: rows and columns of a window, counts of cells.
+  constexpr long SecondRange = 1L << 20;
+  const long key = first * SecondRange + second;
+  const auto known = known_.find(key);
+  if (known != known_.end()) {
+    return known->second;
+  }
+  return known_.emplace(key, TerminfoCode(name_, first, second)).first->second;
+}
 
 bool TerminalCodes::ErasesTo(int look) const {
   const CellLook& shown = looks.at(look);

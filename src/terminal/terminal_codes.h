@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "console/cp437.h"
 #include "console/pc_colors.h"
@@ -21,6 +22,18 @@ namespace compat {
 struct GlyphCode {
   std::string bytes = " ";
   bool lineDrawing = false;
+};
+
+// A string capability that takes numbers, each form worked out from the entry when first asked
+// for: a frame asks for the same few moves again and again.
+class NumberedCode {
+ public:
+  explicit NumberedCode(const char* name) : name_(name) {}
+  [[nodiscard]] const std::string& For(int first, int second = 0) const;
+
+ private:
+  const char* name_;
+  mutable std::unordered_map<long, std::string> known_;
 };
 
 struct TerminalCodes {
@@ -54,13 +67,13 @@ struct TerminalCodes {
   bool ownScreen = false;        // smcup: a screen of its own for programs like this
 
   // The moves and erases that take numbers; "" where the entry lacks them. Rows and columns from 0.
-  [[nodiscard]] static std::string MoveTo(int row, int column);
-  [[nodiscard]] static std::string ToColumn(int column);
-  [[nodiscard]] static std::string Right(int count);
-  [[nodiscard]] static std::string Left(int count);
-  [[nodiscard]] static std::string Up(int count);
-  [[nodiscard]] static std::string Down(int count);
-  [[nodiscard]] static std::string EraseCharacters(int count);
+  NumberedCode moveTo{"cup"};
+  NumberedCode toColumn{"hpa"};
+  NumberedCode right{"cuf"};
+  NumberedCode left{"cub"};
+  NumberedCode up{"cuu"};
+  NumberedCode down{"cud"};
+  NumberedCode eraseCharacters{"ech"};
 
   // Writing the last column of the bottom row would scroll the screen at once.
   [[nodiscard]] bool WrapsAtOnce() const { return autoMargins && !wrapGlitch; }
