@@ -57,9 +57,10 @@ void VtScreen::SetMode(std::string_view parameters, bool on) {
           }
         }
         break;
-      case 1:   // cursor keys
-      case 7:   // autowrap: this model always wraps
-      case 12:  // blinking cursor
+      case 2004:  // pastes marked as such
+      case 1:     // cursor keys
+      case 7:     // autowrap: this model always wraps
+      case 12:    // blinking cursor
         break;
       default:
         ++notUnderstood;

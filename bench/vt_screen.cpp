@@ -143,7 +143,22 @@ void VtScreen::LineFeed() {
   }
 }
 
+// Up one row; on the top row the screen scrolls down, a blank row coming in at the top.
+void VtScreen::ReverseIndex() {
+  pendingWrap = false;
+  if (row != scrollTop) {
+    row = std::max(row - 1, 0);
+    return;
+  }
+  ++scrolls;
+  for (int line = scrollBottom; line > scrollTop; --line) {
+    cells[line] = cells[line - 1];
+  }
+  Erase(scrollTop, 0, VtColumns - 1);
+}
+
 void VtScreen::ScrollUp() {
+  ++scrolls;
   for (int line = scrollTop; line < scrollBottom; ++line) {
     cells[line] = cells[line + 1];
   }
@@ -160,6 +175,10 @@ void VtScreen::Erase(int line, int first, int last) {
 void VtScreen::Escape(std::string_view sequence) {
   // Keypad modes and the first character set (US ASCII) change nothing on the screen.
   if (sequence == "=" || sequence == ">" || sequence == "(B") {
+    return;
+  }
+  if (sequence == "M") {
+    ReverseIndex();
     return;
   }
   ++notUnderstood;

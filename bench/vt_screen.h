@@ -44,6 +44,7 @@ struct VtScreen {
   int scrollTop = 0;
   int scrollBottom = VtRows - 1;
   int notUnderstood = 0;  // sequences the model does not know
+  int scrolls = 0;        // times the screen scrolled, up or down
   // Repeats (rep) of a character of more than one byte in UTF-8, which not every terminal that
   // claims the entry draws: some repeat only one-byte characters, some ignore rep.
   int wideRepeats = 0;
@@ -66,6 +67,7 @@ struct VtScreen {
   void Erase(int line, int first, int last);
   void LineFeed();
   void ScrollUp();
+  void ReverseIndex();
 };
 
 }  // namespace compat::bench

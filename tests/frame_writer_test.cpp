@@ -50,17 +50,10 @@ std::vector<Screen> WholeRunFrames() {
   return run.device.frames;
 }
 
-// What the sequences in `bytes` may not be: a reverse index or line feed (a scroll on the top or
-// bottom row), a repeat (which some terminals claiming rep ignore).
+// What the sequences in `bytes` may not be: a repeat, which some terminals claiming rep ignore.
+// (A move that scrolls shows as a scroll of the model.)
 std::string ForbiddenSequence(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size(); ++at) {
-    if (bytes.at(at) == '\n') {
-      return "a line feed";
-    }
-    if (bytes.substr(at).starts_with("\x1bM") || bytes.substr(at).starts_with("\x1b"
-                                                                              "D")) {
-      return "a reverse index or index";
-    }
     if (bytes.substr(at).starts_with("\x1b[")) {
       const std::size_t end = bytes.find_first_of("@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", at + 2);
       if (end != std::string_view::npos && bytes.at(end) == 'b') {
@@ -118,6 +111,8 @@ TEST_P(FrameWriterEntries, EveryFrameOfAWholeRunShowsEveryCell) {
     ASSERT_EQ(ForbiddenSequence(bytes), "") << "frame " << frame;
     model.Replay(bytes);
     ASSERT_EQ(model.notUnderstood, 0) << "frame " << frame;
+    ASSERT_EQ(model.scrolls, 0) << "frame " << frame;
+    ASSERT_EQ(model.scrolls, 0) << "frame " << frame;
     for (int row = 1; row <= ScreenRows; ++row) {
       std::string differences;
       for (int column = 1; column <= ScreenColumns; ++column) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace compat {
@@ -86,6 +87,29 @@ bool FrameWriter::IsCorner(int row, int column) const {
   return codes_.WrapsAtOnce() && row == windowRows_ - 1 && column == windowColumns_ - 1;
 }
 
+// The shortest move from row `from` to row `to` in the same column, by a number, to the row, or by
+// one row at a time, none of them from a row where it would scroll; "" when the entry has none.
+std::string FrameWriter::VerticalCodes(int from, int to) const {
+  if (from == to) {
+    return "";
+  }
+  constexpr int RepeatedStepsAtMost = 4;
+  const int steps = std::abs(to - from);
+  const std::string& step = to < from ? codes_.up1 : codes_.down1;
+  std::vector<std::string> candidates = {to < from ? codes_.up.For(steps) : codes_.down.For(steps),
+                                         codes_.toRow.For(to)};
+  // Moving up ends on row 0 at the highest: no step starts there. Moving down no step starts
+  // on the bottom row.
+  if (!step.empty() && steps <= RepeatedStepsAtMost && to < windowRows_) {
+    std::string repeated;
+    for (int count = 0; count < steps; ++count) {
+      repeated += step;
+    }
+    candidates.push_back(repeated);
+  }
+  return Shortest(candidates);
+}
+
 // Only moves that cannot scroll: the absolute one, and moves by a number up or down and along the
 // row, each the shortest way the entry has.
 std::string FrameWriter::MoveCodes(const Pen& pen, int row, int column) const {
@@ -99,12 +123,9 @@ std::string FrameWriter::MoveCodes(const Pen& pen, int row, int column) const {
   if (pen.row < 0) {
     return Shortest(candidates);
   }
-  std::string vertical;
-  if (row != pen.row) {
-    vertical = row < pen.row ? codes_.up.For(pen.row - row) : codes_.down.For(row - pen.row);
-    if (vertical.empty()) {
-      return Shortest(candidates);
-    }
+  const std::string vertical = VerticalCodes(pen.row, row);
+  if (row != pen.row && vertical.empty()) {
+    return Shortest(candidates);
   }
   if (column == pen.column) {
     candidates.push_back(vertical);

@@ -63,6 +63,7 @@ class FrameWriter {
   void WriteCell(std::string& out, Pen& pen, const Cell& cell) const;
   void Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const;
 
+  [[nodiscard]] std::string VerticalCodes(int from, int to) const;
   [[nodiscard]] std::string MoveCodes(const Pen& pen, int row, int column) const;
   [[nodiscard]] std::size_t CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
   [[nodiscard]] int ChangedCells(const Draft& draft, const Screen& screen) const;

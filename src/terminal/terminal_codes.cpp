@@ -220,6 +220,8 @@ TerminalCodes ReadTerminalCodes(const std::string& charset, Palette palette) {
   codes.carriageReturn = TerminfoCode("cr");
   codes.right1 = TerminfoCode("cuf1");
   codes.left1 = TerminfoCode("cub1");
+  codes.up1 = TerminfoCode("cuu1");
+  codes.down1 = TerminfoCode("cud1");
   codes.bell = TerminfoCode("bel");
   codes.backgroundErase = terminfo::Flag("bce");
   codes.autoMargins = terminfo::Flag("am");

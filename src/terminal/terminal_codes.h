@@ -59,6 +59,8 @@ struct TerminalCodes {
   std::string carriageReturn;
   std::string right1;  // cuf1
   std::string left1;   // cub1
+  std::string up1;     // cuu1: a reverse index on some entries, so never from the top row
+  std::string down1;   // cud1: a line feed on most, so never from the bottom row
   std::string bell;
 
   bool backgroundErase = false;  // bce: erases fill with the background in force
@@ -69,6 +71,7 @@ struct TerminalCodes {
   // The moves and erases that take numbers; "" where the entry lacks them. Rows and columns from 0.
   NumberedCode moveTo{"cup"};
   NumberedCode toColumn{"hpa"};
+  NumberedCode toRow{"vpa"};
   NumberedCode right{"cuf"};
   NumberedCode left{"cub"};
   NumberedCode up{"cuu"};

@@ -5,7 +5,8 @@
 
 namespace compat {
 
-// Keys one at a time as typed, not echoed, Enter as a carriage return, and signals from Ctrl-C,
+// Keys one at a time as typed, not echoed, Enter as a carriage return, output bytes as they stand
+// (no carriage return added to a line feed), and signals from Ctrl-C,
 // Ctrl-Z and Ctrl-\ as before; no output flow control, since Ctrl-S would freeze the screen with
 // no sign of why; no minimum count for a read, so that a read returns at once with what is there,
 // even when another process took the bytes select saw; and no flush of the output queue on an
