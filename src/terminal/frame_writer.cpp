@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace compat {
@@ -36,6 +38,9 @@ const std::string& Shortest(const std::vector<std::string>& candidates) {
 FrameWriter::FrameWriter(const TerminalCodes& codes) : codes_(codes) {
   drawsLines_ =
       std::any_of(codes.glyphs.begin(), codes.glyphs.end(), [](const GlyphCode& glyph) { return glyph.lineDrawing; });
+  for (int code = 0; code < CodeCount; ++code) {
+    blankGlyphs_.at(code) = code == ' ' || codes.glyphs.at(code).bytes == " ";
+  }
 }
 
 void FrameWriter::SetWindow(int rows, int columns) {
@@ -47,8 +52,7 @@ void FrameWriter::SetWindow(int rows, int columns) {
 void FrameWriter::Forget() { state_ = Draft{}; }
 
 bool FrameWriter::IsBlank(const Cell& cell) const {
-  return cell.character == ' ' || codes_.looks.at(LookIndexOf(cell)).blank ||
-         codes_.glyphs.at(cell.character).bytes == " ";
+  return blankGlyphs_.at(cell.character) || codes_.looks.at(LookIndexOf(cell)).blank;
 }
 
 // A blank shows only its background, whatever its foreground.
@@ -65,12 +69,23 @@ bool FrameWriter::LookAlike(const Cell& first, const Cell& second) const {
   return first.character == second.character && firstLook == secondLook;
 }
 
+// Cells are three bytes with no padding, so rows compare as memory at once: most rows of a frame
+// are as they were.
+static_assert(std::has_unique_object_representations_v<Cell>);
+bool FrameWriter::SameRow(const Draft& draft, const Screen& screen, int row) {
+  return draft.sentKnown &&
+         std::memcmp(draft.sent.cells.at(row).data(), screen.cells.at(row).data(), sizeof(Cell) * ScreenColumns) == 0;
+}
+
 int FrameWriter::ChangedCells(const Draft& draft, const Screen& screen) const {
   if (!draft.sentKnown) {
     return ScreenRows * ScreenColumns;
   }
   int changed = 0;
   for (int row = 0; row < ScreenRows; ++row) {
+    if (SameRow(draft, screen, row)) {
+      continue;
+    }
     for (int column = 0; column < ScreenColumns; ++column) {
       changed += Differs(draft, screen, row, column) ? 1 : 0;
     }
@@ -243,6 +258,9 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
   const auto& target = screen.cells.at(row);
   auto& sent = draft.sent.cells.at(row);
   Pen& pen = draft.pen;
+  if (SameRow(draft, screen, row)) {
+    return;
+  }
   int column = 0;
   for (;;) {
     while (column < ScreenColumns && !Differs(draft, screen, row, column)) {

@@ -7,6 +7,7 @@
 // it writes nothing itself.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,6 +67,7 @@ class FrameWriter {
   [[nodiscard]] std::string VerticalCodes(int from, int to) const;
   [[nodiscard]] std::string MoveCodes(const Pen& pen, int row, int column) const;
   [[nodiscard]] std::size_t CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
+  [[nodiscard]] static bool SameRow(const Draft& draft, const Screen& screen, int row);
   [[nodiscard]] int ChangedCells(const Draft& draft, const Screen& screen) const;
   [[nodiscard]] bool Differs(const Draft& draft, const Screen& screen, int row, int column) const;
   [[nodiscard]] bool LookAlike(const Cell& first, const Cell& second) const;
@@ -74,7 +76,8 @@ class FrameWriter {
   [[nodiscard]] std::optional<int> ErasableCommonBlank(const Screen& screen) const;
 
   const TerminalCodes& codes_;
-  bool drawsLines_ = false;  // some glyph is drawn from the line-drawing set
+  bool drawsLines_ = false;                    // some glyph is drawn from the line-drawing set
+  std::array<bool, CodeCount> blankGlyphs_{};  // the glyph shows as a blank
   Draft state_;
   int windowRows_ = ScreenRows;
   int windowColumns_ = ScreenColumns;
