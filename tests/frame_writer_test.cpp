@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
@@ -138,6 +139,19 @@ INSTANTIATE_TEST_SUITE_P(Entries, FrameWriterEntries,
                            std::erase(name, '-');
                            return name;
                          });
+
+// In a character set without them, the box's corners and lines go out as the VT100's own.
+TEST(FrameWriterLineDrawing, BoxGlyphsAreTheVt100Lines) {
+  ASSERT_TRUE(terminfo::Load("vt100")) << "no terminfo entry";
+  const TerminalCodes codes = ReadTerminalCodes("ANSI_X3.4-1968", Palette::Pc);
+  terminfo::Unload();
+  const std::vector<std::pair<int, std::string>> lines = {{0xDA, "l"}, {0xBF, "k"}, {0xC0, "m"}, {0xD9, "j"},
+                                                          {0xC4, "q"}, {0xB3, "x"}, {0xC5, "n"}};
+  for (const auto& [code, line] : lines) {
+    EXPECT_EQ(codes.glyphs.at(code).bytes, line) << "code " << code;
+    EXPECT_TRUE(codes.glyphs.at(code).lineDrawing) << "code " << code;
+  }
+}
 
 }  // namespace
 }  // namespace compat

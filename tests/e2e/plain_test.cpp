@@ -15,9 +15,10 @@ namespace compat::e2e {
 namespace {
 
 // The lines that show, and what is typed once they do.
-constexpr std::array<RunStep, 12> PlainSteps = {{
+constexpr std::array<RunStep, 13> PlainSteps = {{
     {"Press <SPACE BAR> to begin.", " "},
     {"Press <Space Bar> to continue.", " "},
+    {"of FEMALE", "jane\r"},
     {"of FEMALE", "jane doe\r"},
     {"of MALE", "john doe\r"},
     {"INTERVIEW FOR JANE DOE", " "},
@@ -52,6 +53,7 @@ TEST(Plain, AWholeRunInATerminalThatCannotPlaceTheCursorLeavesTheShellUsable) {
   EXPECT_EQ(RowsContaining(history, "Thank you for taking"), 1) << "the closing notice not written once";
   EXPECT_EQ(RowsContaining(history, "COMPATIBILITY RATING equals"), 1);
   EXPECT_EQ(RowsContaining(history, "jane doe"), 1) << "the typed name not echoed once";
+  EXPECT_EQ(RowsContaining(history, "of FEMALE"), 2) << "the prompt not written again after a name of one word";
   ExpectUsableModes(history, statusRow);
 }
 

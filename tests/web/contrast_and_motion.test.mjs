@@ -117,11 +117,15 @@ test('with reduced motion the blinking text holds still and is shown; a hidden t
   const moving = new Set(await shotsOfBlinkingCell(page, 8));
   assert.equal(moving.size, 2, 'without the setting the warning blinks');
 
+  // Turned on in the blink's off half, the setting still shows the text.
+  await page.waitForFunction(() => document.querySelector('#screen .off') !== null);
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   const still = new Set(await shotsOfBlinkingCell(page, 8));
   assert.equal(still.size, 1, 'with reduced motion every shot is the same');
   const fill = await page.$eval('#screen .k', (run) => getComputedStyle(run).webkitTextFillColor);
   assert.notEqual(fill, 'rgba(0, 0, 0, 0)', 'and the text is shown');
+  // The style shows blinking text in the off half, but not the cursor: nothing may stay in it.
+  assert.equal(await page.$('#screen .off'), null, 'nothing is left in the off half');
   assert.equal(await page.evaluate(() => window.liveIntervals()), 0, 'no timer runs');
 
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);

@@ -71,6 +71,7 @@ test('on a phone held sideways the grid and its keys fit, and a whole run is don
   await page.tap('#again');
   await waitIdle(page);
   assert.equal(screenDifference(await readScreen(page), model[0]), '', 'tapping to start again shows the title');
+  assert.equal(await page.$eval('#keys', (bar) => bar.hidden), false, 'the second run has its key row');
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -64,9 +64,10 @@ test('the title is told at load as one change, its warning with it', async () =>
 test('each new screen is told once as one element, its rows in reading order, its figures with their symbols said',
   async () => {
     const page = await openRecorded();
-    const refusedComma = [...typed('a,b'), Enter];
+    // The name of one word first: the prompt drawn again changes only the row typed on.
     const refusedOneWord = [...typed('ab'), Enter];
-    const keys = [Space, Space, ...typed('jane doe'), Enter, ...refusedComma, ...refusedOneWord, ...typed('john doe'), Enter,
+    const refusedComma = [...typed('a,b'), Enter];
+    const keys = [Space, Space, ...typed('jane doe'), Enter, ...refusedOneWord, ...refusedComma, ...typed('john doe'), Enter,
       Space, ...typed('5b' + '12345'.repeat(5)), Space, Space, ...typed('3'.repeat(25)), Space, key('q', '71')];
     const model = modelScreensFor(keys);
     // The accessibility tree on each screen told: the application region with its name, the

@@ -58,6 +58,7 @@ test('a whole run, A and a second run, then Q and a key show the model screens; 
   await page.click('#again');
   await waitIdle(page);
   assert.equal(screenDifference(await readScreen(page), model[0]), '', 'starting again shows the title');
+  assert.equal(await page.$eval('#keys', (bar) => bar.hidden), true, 'a desktop shows no key row');
   assert.deepEqual(errors, []);
   await page.close();
 });
