@@ -314,7 +314,9 @@ std::size_t KeyDecoder::DecodePasted(std::u32string_view characters) {
   lastPastedReturn_ = character == '\r';
   std::string key;
   if (character == '\r' || character == '\n') {
-    key = lineFeedAfterReturn ? "" : "\r";
+    if (!lineFeedAfterReturn) {
+      key.push_back('\r');
+    }
   } else if (character >= ' ' && character != DeleteCode) {
     key = KeyOfCharacter(character);
   }
