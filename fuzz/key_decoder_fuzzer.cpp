@@ -1,7 +1,9 @@
 // Any bytes from a terminal, in UTF-8, Latin-1 or EUC-JP (chosen by the first byte), cut into
 // reads anywhere and with pauses anywhere, decode only into key texts the console knows: a
 // printable character, Enter, Backspace, Tab, Esc, a control code 1 to 26, or character 0 with a
-// scan code. A pause of the Esc delay leaves nothing held.
+// scan code, and a paste's mark whose text is such keys. A pause of the Esc delay leaves nothing
+// held.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -50,7 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       decoder.Feed(input.Bytes(step % 64 + 1));
     }
     while (decoder.HasKey()) {
-      if (!IsKeyText(decoder.TakeKey())) {
+      const std::string key = decoder.TakeKey();
+      if (key == compat::PasteMark) {
+        // A paste's text is key texts too, no longer than the limit.
+        const compat::KeyDecoder::Paste paste = decoder.TakePaste();
+        if (paste.keys.size() > compat::KeyDecoder::PasteLimit ||
+            !std::all_of(paste.keys.begin(), paste.keys.end(), IsKeyText)) {
+          std::abort();
+        }
+      } else if (!IsKeyText(key)) {
         std::abort();
       }
     }
