@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/pc_colors.h"
 #include "console/utf8.h"
 #include "driver.h"
 #include "support/scripted_device.h"
@@ -99,20 +100,19 @@ class FrameWriterEntries : public ::testing::TestWithParam<EntryCase> {
   void TearDown() override { terminfo::Unload(); }
 };
 
-TEST_P(FrameWriterEntries, EveryFrameOfAWholeRunShowsEveryCell) {
+// Writes `frames` one after the other for the entry loaded, and checks every cell of the model
+// and its cursor after each.
+void ExpectFramesShow(const std::vector<Screen>& frames, bool backgroundErase) {
   const TerminalCodes codes = ReadTerminalCodes("UTF-8", Palette::Pc);
   FrameWriter writer(codes);
   VtScreen model;
-  model.backgroundErase = GetParam().backgroundErase;
-  const std::vector<Screen> frames = WholeRunFrames();
-  ASSERT_GT(frames.size(), 60U);
+  model.backgroundErase = backgroundErase;
   for (std::size_t frame = 0; frame < frames.size(); ++frame) {
     const Screen& screen = frames.at(frame);
     const std::string bytes = writer.Frame(screen, true);
     ASSERT_EQ(ForbiddenSequence(bytes), "") << "frame " << frame;
     model.Replay(bytes);
     ASSERT_EQ(model.notUnderstood, 0) << "frame " << frame;
-    ASSERT_EQ(model.scrolls, 0) << "frame " << frame;
     ASSERT_EQ(model.scrolls, 0) << "frame " << frame;
     for (int row = 1; row <= ScreenRows; ++row) {
       std::string differences;
@@ -128,6 +128,25 @@ TEST_P(FrameWriterEntries, EveryFrameOfAWholeRunShowsEveryCell) {
     EXPECT_EQ(model.row + 1, screen.cursorRow) << "frame " << frame;
     EXPECT_EQ(model.column + 1, std::min(screen.cursorColumn, ScreenColumns)) << "frame " << frame;
   }
+}
+
+TEST_P(FrameWriterEntries, EveryFrameOfAWholeRunShowsEveryCell) {
+  const std::vector<Screen> frames = WholeRunFrames();
+  ASSERT_GT(frames.size(), 60U);
+  ExpectFramesShow(frames, GetParam().backgroundErase);
+}
+
+// Two changes a short way apart on a row, with cells of other colours between them that the
+// cursor moves past rather than writes again.
+TEST_P(FrameWriterEntries, AMovePastCellsOfOtherColoursLandsOnTheNextChange) {
+  Screen before;
+  for (const int column : {12, 13}) {
+    before.At(5, column) = Cell{'c', pc::Red, pc::White};
+  }
+  Screen after = before;
+  after.At(5, 11) = Cell{'a', pc::Yellow, pc::Blue};
+  after.At(5, 14) = Cell{'b', pc::Yellow, pc::Blue};
+  ExpectFramesShow({before, after}, GetParam().backgroundErase);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, FrameWriterEntries,

@@ -94,6 +94,20 @@ TEST(SpokenFrames, NameEntryTellsEachPromptAndRefusalButNoEcho) {
   EXPECT_EQ(wait + 1, told.size());
 }
 
+// Only a change while the cursor shows is the echo of typing: once it is hidden, the same change
+// is told.
+TEST(SpokenFrames, AChangeOnTheCursorsRowOnceTheCursorIsHiddenIsTold) {
+  Screen screen;
+  screen.cursorRow = 3;
+  for (const char character : std::string_view("abc")) {
+    screen.At(3, screen.cursorColumn++).character = static_cast<std::uint8_t>(character);
+  }
+  SpokenFrames spoken;
+  EXPECT_EQ(spoken.Next(screen, true), Lines{"abc"});
+  screen.At(3, 1).character = 'x';
+  EXPECT_EQ(spoken.Next(screen, false), Lines{"xbc"});
+}
+
 // The keys from the title to the first question.
 constexpr std::string_view ToQuestions = "  jane doe\njohn doe\n ";
 
