@@ -143,7 +143,7 @@ std::vector<std::string> SpokenFrames::Next(const Screen& screen, bool cursorVis
   if (firstChanged == 0 || echo) {
     return {};
   }
-  std::vector<std::string> lines = SpokenRowsFrom(screen, firstChanged);
+  const std::vector<std::string> lines = SpokenRowsFrom(screen, firstChanged);
   return lines.empty() ? SpokenRowsFrom(screen, 1) : lines;
 }
 
