@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-speech_log, output, model_screens, command = sys.argv[1:5]
+speech_log, output, model_path, command = sys.argv[1:5]
 
 
 def utterances():
@@ -46,6 +46,14 @@ def wait_for(text, limit=30.0):
     while not any(text in said for said in utterances()):
         if time.monotonic() - start > limit:
             raise RuntimeError(f'"{text}" not heard within {limit} s; heard: {utterances()!r}')
+        time.sleep(0.1)
+
+
+def wait_for_more(count, limit=30.0):
+    start = time.monotonic()
+    while len(utterances()) == count:
+        if time.monotonic() - start > limit:
+            raise RuntimeError(f'nothing heard within {limit} s')
         time.sleep(0.1)
 
 
@@ -84,7 +92,7 @@ def type_and_listen():
     wait_quiet()
     before = len(utterances())
     press('\r')
-    wait_for('Press <SPACE BAR> to begin.')
+    wait_for_more(before)
     wait_quiet()
     heard = [{'after': 'the command', 'said': utterances()[before:]}]
     for step, key in enumerate(KEYS):
@@ -102,7 +110,7 @@ def model_screens():
     """The screens the console model shows while it waits for each key, screen 0 before the first;
     the final key ends the program, so it has no screen."""
     script = ''.join(f'{ord(key):02x}\n' for key in KEYS[:-1])
-    result = subprocess.run([model_screens, '--shell'], input=script, capture_output=True, text=True, check=True)
+    result = subprocess.run([model_path, '--shell'], input=script, capture_output=True, text=True, check=True)
     return json.loads(result.stdout)
 
 
