@@ -41,6 +41,27 @@ FrameWriter::FrameWriter(const TerminalCodes& codes) : codes_(codes) {
   for (int code = 0; code < CodeCount; ++code) {
     blankGlyphs_.at(code) = code == ' ' || codes.glyphs.at(code).bytes == " ";
   }
+  // Looks the terminal shows alike get the same number, once: a frame compares thousands.
+  for (int look = 0; look < LookCount; ++look) {
+    const CellLook& shown = codes.looks.at(look);
+    const auto sameText = [&](int other) {
+      const CellLook& seen = codes.looks.at(other);
+      return seen.foreground == shown.foreground && seen.background == shown.background && seen.bold == shown.bold &&
+             seen.blink == shown.blink && seen.reverse == shown.reverse;
+    };
+    const auto sameBlank = [&](int other) {
+      const CellLook& seen = codes.looks.at(other);
+      return seen.background == shown.background && seen.reverse == shown.reverse && seen.blink == shown.blink;
+    };
+    int textLook = look;
+    int blankLook = look;
+    for (int other = 0; other < look; ++other) {
+      textLook = textLook == look && sameText(other) ? textLooks_.at(other) : textLook;
+      blankLook = blankLook == look && sameBlank(other) ? blankLooks_.at(other) : blankLook;
+    }
+    textLooks_.at(look) = static_cast<std::int16_t>(textLook);
+    blankLooks_.at(look) = static_cast<std::int16_t>(blankLook);
+  }
 }
 
 void FrameWriter::SetWindow(int rows, int columns) {
@@ -52,7 +73,7 @@ void FrameWriter::SetWindow(int rows, int columns) {
 void FrameWriter::Forget() { state_ = Draft{}; }
 
 bool FrameWriter::IsBlank(const Cell& cell) const {
-  return blankGlyphs_.at(cell.character) || codes_.looks.at(LookIndexOf(cell)).blank;
+  return blankGlyphs_[cell.character] || codes_.looks[LookIndexOf(cell)].blank;
 }
 
 // A blank shows only its background, whatever its foreground.
@@ -60,13 +81,12 @@ bool FrameWriter::LookAlike(const Cell& first, const Cell& second) const {
   if (first == second) {
     return true;
   }
-  const CellLook& firstLook = codes_.looks.at(LookIndexOf(first));
-  const CellLook& secondLook = codes_.looks.at(LookIndexOf(second));
+  const int firstLook = LookIndexOf(first);
+  const int secondLook = LookIndexOf(second);
   if (IsBlank(first) && IsBlank(second)) {
-    return firstLook.background == secondLook.background && firstLook.reverse == secondLook.reverse &&
-           firstLook.blink == secondLook.blink;
+    return blankLooks_[firstLook] == blankLooks_[secondLook];
   }
-  return first.character == second.character && firstLook == secondLook;
+  return first.character == second.character && textLooks_[firstLook] == textLooks_[secondLook];
 }
 
 // Cells are three bytes with no padding, so rows compare as memory at once: most rows of a frame

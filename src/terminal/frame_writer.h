@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -78,6 +79,9 @@ class FrameWriter {
   const TerminalCodes& codes_;
   bool drawsLines_ = false;                    // some glyph is drawn from the line-drawing set
   std::array<bool, CodeCount> blankGlyphs_{};  // the glyph shows as a blank
+  // For each look, the first look the terminal shows the same: with text, and as a blank.
+  std::array<std::int16_t, LookCount> textLooks_{};
+  std::array<std::int16_t, LookCount> blankLooks_{};
   Draft state_;
   int windowRows_ = ScreenRows;
   int windowColumns_ = ScreenColumns;
