@@ -5,14 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
-#include <vector>
 
 namespace compat {
 
 namespace {
 
 // Fewer changed cells than this are not worth a clear of the screen: four rows' worth.
-constexpr int ClearWorthTrying = 4 * ScreenColumns;
+constexpr int ChangedCellsForAClear = 4 * ScreenColumns;
 
 // Unchanged cells between two changes are written again, rather than moved past, only up to this
 // many: beyond it no move costs more.
@@ -22,16 +21,19 @@ constexpr int WriteThroughLimit = 8;
 constexpr Cell BlackBlank{};
 constexpr int BlackLook = LookIndexOf(BlackBlank);
 
-const std::string& Shortest(const std::vector<std::string>& candidates) {
-  const std::string* shortest = nullptr;
-  for (const std::string& candidate : candidates) {
-    if (!candidate.empty() && (shortest == nullptr || candidate.size() < shortest->size())) {
-      shortest = &candidate;
+// The shortest of the strings it is given that are not empty; "" when none is.
+class Shortest {
+ public:
+  void Consider(const std::string& candidate) {
+    if (!candidate.empty() && (best_.empty() || candidate.size() < best_.size())) {
+      best_ = candidate;
     }
   }
-  static const std::string none;
-  return shortest == nullptr ? none : *shortest;
-}
+  std::string Take() { return std::move(best_); }
+
+ private:
+  std::string best_;
+};
 
 }  // namespace
 
@@ -97,9 +99,18 @@ bool FrameWriter::SameRow(const Draft& draft, const Screen& screen, int row) {
          std::memcmp(draft.sent.cells.at(row).data(), screen.cells.at(row).data(), sizeof(Cell) * ScreenColumns) == 0;
 }
 
-int FrameWriter::ChangedCells(const Draft& draft, const Screen& screen) const {
+// Changed cells, counted as far as deciding whether a clear of the screen is worth trying: a
+// frame that changes fewer rows than a clear needs is not counted cell by cell.
+bool FrameWriter::ClearWorthTrying(const Draft& draft, const Screen& screen) const {
   if (!draft.sentKnown) {
-    return ScreenRows * ScreenColumns;
+    return true;
+  }
+  int changedRows = 0;
+  for (int row = 0; row < ScreenRows; ++row) {
+    changedRows += SameRow(draft, screen, row) ? 0 : 1;
+  }
+  if (changedRows * ScreenColumns < ChangedCellsForAClear) {
+    return false;
   }
   int changed = 0;
   for (int row = 0; row < ScreenRows; ++row) {
@@ -110,7 +121,7 @@ int FrameWriter::ChangedCells(const Draft& draft, const Screen& screen) const {
       changed += Differs(draft, screen, row, column) ? 1 : 0;
     }
   }
-  return changed;
+  return changed >= ChangedCellsForAClear;
 }
 
 bool FrameWriter::Differs(const Draft& draft, const Screen& screen, int row, int column) const {
@@ -131,8 +142,9 @@ std::string FrameWriter::VerticalCodes(int from, int to) const {
   constexpr int RepeatedStepsAtMost = 4;
   const int steps = std::abs(to - from);
   const std::string& step = to < from ? codes_.up1 : codes_.down1;
-  std::vector<std::string> candidates = {to < from ? codes_.up.For(steps) : codes_.down.For(steps),
-                                         codes_.toRow.For(to)};
+  Shortest candidates;
+  candidates.Consider(to < from ? codes_.up.For(steps) : codes_.down.For(steps));
+  candidates.Consider(codes_.toRow.For(to));
   // Moving up ends on row 0 at the highest: no step starts there. Moving down no step starts
   // on the bottom row.
   if (!step.empty() && steps <= RepeatedStepsAtMost && to < windowRows_) {
@@ -140,9 +152,9 @@ std::string FrameWriter::VerticalCodes(int from, int to) const {
     for (int count = 0; count < steps; ++count) {
       repeated += step;
     }
-    candidates.push_back(repeated);
+    candidates.Consider(repeated);
   }
-  return Shortest(candidates);
+  return candidates.Take();
 }
 
 // Only moves that cannot scroll: the absolute one, and moves by a number up or down and along the
@@ -151,39 +163,40 @@ std::string FrameWriter::MoveCodes(const Pen& pen, int row, int column) const {
   if (pen.row == row && pen.column == column) {
     return "";
   }
-  std::vector<std::string> candidates = {codes_.moveTo.For(row, column)};
+  Shortest candidates;
+  candidates.Consider(codes_.moveTo.For(row, column));
   if (row == 0 && column == 0) {
-    candidates.push_back(codes_.home);
+    candidates.Consider(codes_.home);
   }
   if (pen.row < 0) {
-    return Shortest(candidates);
+    return candidates.Take();
   }
   const std::string vertical = VerticalCodes(pen.row, row);
   if (row != pen.row && vertical.empty()) {
-    return Shortest(candidates);
+    return candidates.Take();
   }
   if (column == pen.column) {
-    candidates.push_back(vertical);
-    return Shortest(candidates);
+    candidates.Consider(vertical);
+    return candidates.Take();
   }
   const int distance = column - pen.column;
   const std::string along = distance > 0
                                 ? (distance == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.right.For(distance))
                                 : (distance == -1 && !codes_.left1.empty() ? codes_.left1 : codes_.left.For(-distance));
   if (!along.empty()) {
-    candidates.push_back(vertical + along);
+    candidates.Consider(vertical + along);
   }
   if (const std::string& toColumn = codes_.toColumn.For(column); !toColumn.empty()) {
-    candidates.push_back(vertical + toColumn);
+    candidates.Consider(vertical + toColumn);
   }
   if (!codes_.carriageReturn.empty()) {
     const std::string right =
         column == 0 ? "" : (column == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.right.For(column));
     if (column == 0 || !right.empty()) {
-      candidates.push_back(vertical + codes_.carriageReturn + right);
+      candidates.Consider(vertical + codes_.carriageReturn + right);
     }
   }
-  return Shortest(candidates);
+  return candidates.Take();
 }
 
 void FrameWriter::Move(std::string& out, Pen& pen, int row, int column) const {
@@ -267,11 +280,12 @@ void FrameWriter::Blanks(std::string& out, Pen& pen, int look, int count, bool t
 
 std::size_t FrameWriter::CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const {
   Pen trial = pen;
-  std::string out;
+  // A trial's bytes go where the last trial's went: no allocation each time.
+  trialBytes_.clear();
   for (int column = first; column <= last; ++column) {
-    WriteCell(out, trial, screen.cells.at(row).at(column));
+    WriteCell(trialBytes_, trial, screen.cells.at(row).at(column));
   }
-  return out.size();
+  return trialBytes_.size();
 }
 
 void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
@@ -415,7 +429,7 @@ std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
   paint(best);
   // A clear of the whole screen would leave the shell's screen in a one-screen terminal's history;
   // it can only pay where much of the screen changes, and working it out costs a frame's time.
-  if (codes_.ownScreen && !codes_.clear.empty() && ChangedCells(start, screen) >= ClearWorthTrying) {
+  if (codes_.ownScreen && !codes_.clear.empty() && ClearWorthTrying(start, screen)) {
     if (const std::optional<int> blank = ErasableCommonBlank(screen)) {
       Draft cleared = start;
       ClearTo(cleared, *blank);

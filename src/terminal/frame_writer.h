@@ -69,7 +69,7 @@ class FrameWriter {
   [[nodiscard]] std::string MoveCodes(const Pen& pen, int row, int column) const;
   [[nodiscard]] std::size_t CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
   [[nodiscard]] static bool SameRow(const Draft& draft, const Screen& screen, int row);
-  [[nodiscard]] int ChangedCells(const Draft& draft, const Screen& screen) const;
+  [[nodiscard]] bool ClearWorthTrying(const Draft& draft, const Screen& screen) const;
   [[nodiscard]] bool Differs(const Draft& draft, const Screen& screen, int row, int column) const;
   [[nodiscard]] bool LookAlike(const Cell& first, const Cell& second) const;
   [[nodiscard]] bool IsBlank(const Cell& cell) const;
@@ -83,6 +83,7 @@ class FrameWriter {
   std::array<std::int16_t, LookCount> textLooks_{};
   std::array<std::int16_t, LookCount> blankLooks_{};
   Draft state_;
+  mutable std::string trialBytes_;  // what CellsCost writes to count
   int windowRows_ = ScreenRows;
   int windowColumns_ = ScreenColumns;
 };
