@@ -58,6 +58,7 @@ class Terminal final : public ConsoleDevice {
   // Starting and handing back (terminal_start.cpp).
   void Start();
   void InstallSignals();
+  void TakeModes();
   void TakeScreen();
   void TakeLines(const std::string& charset);
   void AddRestoreStep(std::function<void()> step);

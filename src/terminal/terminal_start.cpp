@@ -76,15 +76,20 @@ void Terminal::Start() {
   }
 }
 
-// Lines alone: the modes, and nothing to hand back on the screen.
-void Terminal::TakeLines(const std::string& charset) {
-  lines_.emplace(GlyphBytesIn(charset), charset == "UTF-8");
-  KeepRestoreCodes("");
+// The program's modes, with the step that puts those found back.
+void Terminal::TakeModes() {
   programModes_ = ProgramModes(startModes_);
   AddRestoreStep([this] { tcsetattr(STDIN_FILENO, TCSADRAIN, &startModes_); });
   if (tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_) != 0) {
     throw TerminalUnusable(std::string("the terminal's modes cannot be set: ") + std::strerror(errno));
   }
+}
+
+// Lines alone: the modes, and nothing to hand back on the screen.
+void Terminal::TakeLines(const std::string& charset) {
+  lines_.emplace(GlyphBytesIn(charset), charset == "UTF-8");
+  KeepRestoreCodes("");
+  TakeModes();
   AddRestoreStep([this] {
     HoldScreen(false);
     onScreen_ = false;
@@ -96,11 +101,7 @@ void Terminal::TakeLines(const std::string& charset) {
 // The modes and the screen: from the first byte written, a way out knows how to hand them back.
 void Terminal::TakeScreen() {
   KeepRestoreCodes(ExitCodes(codes_->ownScreen, window_.rows));
-  programModes_ = ProgramModes(startModes_);
-  AddRestoreStep([this] { tcsetattr(STDIN_FILENO, TCSADRAIN, &startModes_); });
-  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_) != 0) {
-    throw TerminalUnusable(std::string("the terminal's modes cannot be set: ") + std::strerror(errno));
-  }
+  TakeModes();
   AddRestoreStep([this] {
     HoldScreen(false);
     if (onScreen_) {
