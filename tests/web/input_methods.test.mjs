@@ -129,15 +129,7 @@ test('Cmd-Q at the report neither quits nor is taken from the browser', async ()
 });
 
 test('a 100 KB paste at name entry settles within 300 ms: the line takes what fits, the rest beeps once', async (t) => {
-  const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => {
-    window.beeps = 0;
-    const start = OscillatorNode.prototype.start;
-    OscillatorNode.prototype.start = function counted(...args) { ++window.beeps; return start.apply(this, args); };
-  });
-  await page.setViewport(desktop);
-  await page.goto(`file://${pagePath}`);
-  await waitIdle(page);
+  const page = await openCountingBeeps();
   await pressAll(page, toFemaleName);
   const pasted = 'Ann Lee '.repeat(100 * 1024 / 8);
   const client = await page.createCDPSession();
