@@ -63,6 +63,7 @@ FrameWriter::FrameWriter(const TerminalCodes& codes) : codes_(codes) {
     }
     textLooks_.at(look) = static_cast<std::int16_t>(textLook);
     blankLooks_.at(look) = static_cast<std::int16_t>(blankLook);
+    blankOfLook_.at(look) = shown.blank;
   }
 }
 
@@ -75,20 +76,23 @@ void FrameWriter::SetWindow(int rows, int columns) {
 void FrameWriter::Forget() { state_ = Draft{}; }
 
 bool FrameWriter::IsBlank(const Cell& cell) const {
-  return blankGlyphs_[cell.character] || codes_.looks[LookIndexOf(cell)].blank;
+  return blankGlyphs_[cell.character] || blankOfLook_[LookIndexOf(cell)];
 }
 
-// A blank shows only its background, whatever its foreground.
+// A blank shows only its background, whatever its foreground: a blank is known by its look as a
+// blank, any other cell by its character and its look with text.
+std::uint32_t FrameWriter::ShownAs(const Cell& cell) const {
+  constexpr std::uint32_t BlankMark = 1U << 31U;
+  constexpr unsigned CharacterShift = 16;
+  const int look = LookIndexOf(cell);
+  if (IsBlank(cell)) {
+    return BlankMark | static_cast<std::uint32_t>(blankLooks_[look]);
+  }
+  return static_cast<std::uint32_t>(cell.character) << CharacterShift | static_cast<std::uint32_t>(textLooks_[look]);
+}
+
 bool FrameWriter::LookAlike(const Cell& first, const Cell& second) const {
-  if (first == second) {
-    return true;
-  }
-  const int firstLook = LookIndexOf(first);
-  const int secondLook = LookIndexOf(second);
-  if (IsBlank(first) && IsBlank(second)) {
-    return blankLooks_[firstLook] == blankLooks_[secondLook];
-  }
-  return first.character == second.character && textLooks_[firstLook] == textLooks_[secondLook];
+  return first == second || ShownAs(first) == ShownAs(second);
 }
 
 // Cells are three bytes with no padding, so rows compare as memory at once: most rows of a frame
@@ -99,33 +103,19 @@ bool FrameWriter::SameRow(const Draft& draft, const Screen& screen, int row) {
          std::memcmp(draft.sent.cells.at(row).data(), screen.cells.at(row).data(), sizeof(Cell) * ScreenColumns) == 0;
 }
 
-// Changed cells, counted as far as deciding whether a clear of the screen is worth trying: a
-// frame that changes fewer rows than a clear needs is not counted cell by cell.
-bool FrameWriter::ClearWorthTrying(const Draft& draft, const Screen& screen) const {
-  if (!draft.sentKnown) {
-    return true;
+// Which cells of the row show otherwise than the screen has them, and how many. Most cells of a
+// changed row are the same as memory, and only those that are not are looked at as shown.
+FrameWriter::RowChanges FrameWriter::ChangesIn(const Draft& draft, const Screen& screen, int row) const {
+  RowChanges changes;
+  const auto& sent = draft.sent.cells[row];
+  const auto& target = screen.cells[row];
+  for (int column = 0; column < ScreenColumns; ++column) {
+    const bool same = sent[column] == target[column] || ShownAs(sent[column]) == ShownAs(target[column]);
+    const bool differs = !draft.sentKnown || !same;
+    changes.columns[column] = differs;
+    changes.count += differs ? 1 : 0;
   }
-  int changedRows = 0;
-  for (int row = 0; row < ScreenRows; ++row) {
-    changedRows += SameRow(draft, screen, row) ? 0 : 1;
-  }
-  if (changedRows * ScreenColumns < ChangedCellsForAClear) {
-    return false;
-  }
-  int changed = 0;
-  for (int row = 0; row < ScreenRows; ++row) {
-    if (SameRow(draft, screen, row)) {
-      continue;
-    }
-    for (int column = 0; column < ScreenColumns; ++column) {
-      changed += Differs(draft, screen, row, column) ? 1 : 0;
-    }
-  }
-  return changed >= ChangedCellsForAClear;
-}
-
-bool FrameWriter::Differs(const Draft& draft, const Screen& screen, int row, int column) const {
-  return !draft.sentKnown || !LookAlike(draft.sent.cells.at(row).at(column), screen.cells.at(row).at(column));
+  return changes;
 }
 
 // Where writing a character would scroll the whole window at once.
@@ -278,6 +268,12 @@ void FrameWriter::Blanks(std::string& out, Pen& pen, int look, int count, bool t
   out += toLineEnd ? codes_.eraseLine : codes_.eraseCharacters.For(count);
 }
 
+// A run of blanks that show alike costs its first cell and a byte for each after it: the first
+// sets the look and leaves the line-drawing set, and the look of a blank holds for the rest.
+std::size_t FrameWriter::BlanksCost(const Pen& pen, const Screen& screen, int row, int first, int last) const {
+  return CellsCost(pen, screen, row, first, first) + static_cast<std::size_t>(last - first);
+}
+
 std::size_t FrameWriter::CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const {
   Pen trial = pen;
   // A trial's bytes go where the last trial's went: no allocation each time.
@@ -289,32 +285,37 @@ std::size_t FrameWriter::CellsCost(const Pen& pen, const Screen& screen, int row
 }
 
 void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
-  const auto& target = screen.cells.at(row);
-  auto& sent = draft.sent.cells.at(row);
-  Pen& pen = draft.pen;
   if (SameRow(draft, screen, row)) {
     return;
   }
+  const auto& target = screen.cells[row];
+  Pen& pen = draft.pen;
+  const RowChanges changes = ChangesIn(draft, screen, row);
+  draft.changedCells += changes.count;
   int column = 0;
   for (;;) {
-    while (column < ScreenColumns && !Differs(draft, screen, row, column)) {
+    while (column < ScreenColumns && !changes.columns[column]) {
       ++column;
     }
     if (column == ScreenColumns) {
-      return;
+      break;
     }
+    std::string move = MoveCodes(pen, row, column);
     if (pen.row == row && pen.column >= 0 && pen.column < column && column - pen.column <= WriteThroughLimit &&
-        CellsCost(pen, screen, row, pen.column, column - 1) <= MoveCodes(pen, row, column).size()) {
+        CellsCost(pen, screen, row, pen.column, column - 1) <= move.size()) {
       while (pen.column < column) {
-        WriteCell(draft.out, pen, target.at(pen.column));
+        WriteCell(draft.out, pen, target[pen.column]);
       }
+      move.clear();
     }
-    Move(draft.out, pen, row, column);
-    const Cell& cell = target.at(column);
+    draft.out += move;
+    pen.row = row;
+    pen.column = column;
+    const Cell& cell = target[column];
     const int look = LookIndexOf(cell);
     if (IsBlank(cell) && codes_.ErasesTo(look)) {
       int end = column;
-      while (end < ScreenColumns && IsBlank(target.at(end)) && LookAlike(target.at(end), cell)) {
+      while (end < ScreenColumns && IsBlank(target[end]) && LookAlike(target[end], cell)) {
         ++end;
       }
       // An erase to the line's end also reaches the window beyond the screen, which stays black.
@@ -327,10 +328,9 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
       if (end < ScreenColumns) {
         Move(erase, erased, row, end);
       }
-      if (canErase && erase.size() < CellsCost(pen, screen, row, column, end - 1)) {
+      if (canErase && erase.size() < BlanksCost(pen, screen, row, column, end - 1)) {
         draft.out += erase;
         pen = erased;
-        std::copy(target.begin() + column, target.begin() + end, sent.begin() + column);
         column = end;
         continue;
       }
@@ -343,9 +343,11 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
     } else {
       WriteCell(draft.out, pen, cell);
     }
-    sent.at(column) = cell;
     ++column;
   }
+  // Every cell of the row now shows as the screen has it: kept as the screen has it, the row
+  // compares as memory while it stays so.
+  draft.sent.cells[row] = target;
 }
 
 // The window beyond the 80x25 screen, black.
@@ -412,6 +414,7 @@ void FrameWriter::PlaceCursor(Draft& draft, const Screen& screen, bool cursorVis
 std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
   Draft start = state_;
   start.out.clear();
+  start.changedCells = 0;
   if (!cursorVisible && start.pen.cursorShown != Known::No && !codes_.hideCursor.empty()) {
     start.out += codes_.hideCursor;
     start.pen.cursorShown = Known::No;
@@ -429,7 +432,8 @@ std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
   paint(best);
   // A clear of the whole screen would leave the shell's screen in a one-screen terminal's history;
   // it can only pay where much of the screen changes, and working it out costs a frame's time.
-  if (codes_.ownScreen && !codes_.clear.empty() && ClearWorthTrying(start, screen)) {
+  const bool clearWorthTrying = !start.sentKnown || best.changedCells >= ChangedCellsForAClear;
+  if (codes_.ownScreen && !codes_.clear.empty() && clearWorthTrying) {
     if (const std::optional<int> blank = ErasableCommonBlank(screen)) {
       Draft cleared = start;
       ClearTo(cleared, *blank);

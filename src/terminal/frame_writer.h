@@ -52,6 +52,12 @@ class FrameWriter {
     Screen sent;
     bool sentKnown = false;
     bool outsideBlack = false;  // the window beyond 80x25 is black
+    int changedCells = 0;       // cells that showed otherwise before this frame
+  };
+
+  struct RowChanges {
+    std::array<bool, ScreenColumns> columns{};
+    int count = 0;
   };
 
   void PaintRow(Draft& draft, const Screen& screen, int row) const;
@@ -68,9 +74,10 @@ class FrameWriter {
   [[nodiscard]] std::string VerticalCodes(int from, int to) const;
   [[nodiscard]] std::string MoveCodes(const Pen& pen, int row, int column) const;
   [[nodiscard]] std::size_t CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
+  [[nodiscard]] std::size_t BlanksCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
   [[nodiscard]] static bool SameRow(const Draft& draft, const Screen& screen, int row);
-  [[nodiscard]] bool ClearWorthTrying(const Draft& draft, const Screen& screen) const;
-  [[nodiscard]] bool Differs(const Draft& draft, const Screen& screen, int row, int column) const;
+  [[nodiscard]] RowChanges ChangesIn(const Draft& draft, const Screen& screen, int row) const;
+  [[nodiscard]] std::uint32_t ShownAs(const Cell& cell) const;
   [[nodiscard]] bool LookAlike(const Cell& first, const Cell& second) const;
   [[nodiscard]] bool IsBlank(const Cell& cell) const;
   [[nodiscard]] bool IsCorner(int row, int column) const;
@@ -82,6 +89,7 @@ class FrameWriter {
   // For each look, the first look the terminal shows the same: with text, and as a blank.
   std::array<std::int16_t, LookCount> textLooks_{};
   std::array<std::int16_t, LookCount> blankLooks_{};
+  std::array<bool, LookCount> blankOfLook_{};  // the look shows every glyph as a blank
   Draft state_;
   mutable std::string trialBytes_;  // what CellsCost writes to count
   int windowRows_ = ScreenRows;

@@ -33,8 +33,6 @@ struct SignalRecord {
   // The status flags of the terminal's output as found, when the program changed them (O_NONBLOCK taken off), or -1.
   volatile std::sig_atomic_t flagsFound = -1;
   volatile std::sig_atomic_t guarded = 0;  // the handlers are installed
-  // Handlers run here, so that a stack overflow can still hand the terminal back.
-  alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack{};
 };
 
 extern SignalRecord signalRecord;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "console/cp437.h"
 #include "terminal/glyph_stand_ins.h"
@@ -126,20 +128,22 @@ int SentColor(ColorKind kind, int color) {
 }
 
 void ReadLooks(TerminalCodes& codes) {
-  // Many looks share a colour: each colour's string is worked out once.
-  const NumberedCode foreground("setaf");
-  const NumberedCode background("setab");
-  std::unordered_map<int, int> sent;
-  const auto sentColor = [&](int color) {
+  // Many looks share a colour: each colour's strings are worked out once.
+  std::unordered_map<int, std::pair<std::string, std::string>> sent;
+  const auto colorCodes = [&](int color) -> const std::pair<std::string, std::string>& {
     const auto known = sent.find(color);
-    return known != sent.end() ? known->second : sent.emplace(color, SentColor(codes.colors, color)).first->second;
+    if (known != sent.end()) {
+      return known->second;
+    }
+    const int value = SentColor(codes.colors, color);
+    return sent.emplace(color, std::pair{TerminfoCode("setaf", value), TerminfoCode("setab", value)}).first->second;
   };
   for (int index = 0; index < LookCount; ++index) {
     const CellLook look = CellLookOf(CellOfLook(index), codes.colors);
     codes.looks.at(index) = look;
     if (codes.colors != ColorKind::Monochrome) {
-      codes.setForeground.at(index) = foreground.For(sentColor(look.foreground));
-      codes.setBackground.at(index) = background.For(sentColor(look.background));
+      codes.setForeground.at(index) = colorCodes(look.foreground).first;
+      codes.setBackground.at(index) = colorCodes(look.background).second;
     }
   }
   codes.normal = TerminfoCode("sgr0");
@@ -187,15 +191,35 @@ std::string TerminfoCode(const char* name, int first, int second) {
   return terminfo::WithNumbers(format, first, second);
 }
 
-const std::string& NumberedCode::For(int first, int second) const {
-  // Numbers stay far below this: rows and columns of a window, counts of cells.
-  constexpr long SecondRange = 1L << 20;
-  const long key = first * SecondRange + second;
-  const auto known = known_.find(key);
-  if (known != known_.end()) {
-    return known->second;
+std::string NumberedCode::For(int first, int second) const {
+  // Rows, columns and counts of cells are kept; larger numbers (colours) are worked out each time.
+  constexpr int KeptBelow = 1024;
+  constexpr std::uint32_t KnownBit = 1U << 31U;
+  constexpr unsigned LengthBits = 8;
+  constexpr std::uint32_t LengthMask = (1U << LengthBits) - 1;
+  constexpr std::size_t OffsetsBelow = std::size_t{1} << (31U - LengthBits);
+  if (first < 0 || second < 0 || first >= KeptBelow || second >= KeptBelow) {
+    return TerminfoCode(name_, first, second);
   }
-  return known_.emplace(key, TerminfoCode(name_, first, second)).first->second;
+  const auto row = static_cast<std::size_t>(first);
+  const auto column = static_cast<std::size_t>(second);
+  if (known_.size() <= row) {
+    known_.resize(row + 1);
+  }
+  std::vector<std::uint32_t>& forms = known_[row];
+  if (forms.size() <= column) {
+    forms.resize(column + 1);
+  }
+  if (const std::uint32_t known = forms[column]; known != 0) {
+    return bytes_.substr((known & ~KnownBit) >> LengthBits, known & LengthMask);
+  }
+  std::string form = TerminfoCode(name_, first, second);
+  if (form.size() <= LengthMask && bytes_.size() < OffsetsBelow) {
+    forms[column] = KnownBit | static_cast<std::uint32_t>(bytes_.size()) << LengthBits |
+                    static_cast<std::uint32_t>(form.size());
+    bytes_ += form;
+  }
+  return form;
 }
 
 bool TerminalCodes::ErasesTo(int look) const {

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/pc_colors.h"
@@ -25,15 +25,19 @@ struct GlyphCode {
 };
 
 // A string capability that takes numbers, each form worked out from the entry when first asked
-// for: a frame asks for the same few moves again and again.
+// for: a frame asks for the same few moves again and again. The forms are kept side by side in
+// one string, found by their numbers in small tables: a key's frame looks up a few hundred, most
+// often with the caches cold after a wait.
 class NumberedCode {
  public:
   explicit NumberedCode(const char* name) : name_(name) {}
-  [[nodiscard]] const std::string& For(int first, int second = 0) const;
+  [[nodiscard]] std::string For(int first, int second = 0) const;
 
  private:
   const char* name_;
-  mutable std::unordered_map<long, std::string> known_;
+  // known_[first][second]: where the form starts in bytes_ and its length, 0 when not worked out.
+  mutable std::vector<std::vector<std::uint32_t>> known_;
+  mutable std::string bytes_;
 };
 
 struct TerminalCodes {

@@ -16,6 +16,14 @@ SignalRecord signalRecord;
 
 namespace {
 
+// Handlers run here, so that a stack overflow can still hand the terminal back. Left zero, it
+// takes no room in the program's file and no memory until a handler runs on it.
+alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
+
+}  // namespace
+
+namespace {
+
 // Hands the terminal back, then ends the program by `number` with its default action, as it
 // would have ended without us.
 [[noreturn]] void HandBackAndDie(int number) {
@@ -144,10 +152,10 @@ SignalGuard::SignalGuard() {
   static_cast<void>(exitHooked);
   signalRecord.guarded = 1;
 
-  stack_t handlerStack{};
-  handlerStack.ss_sp = signalRecord.handlerStack.data();
-  handlerStack.ss_size = signalRecord.handlerStack.size();
-  sigaltstack(&handlerStack, &previousStack_);
+  stack_t handlersOwn{};
+  handlersOwn.ss_sp = handlerStack.data();
+  handlersOwn.ss_size = handlerStack.size();
+  sigaltstack(&handlersOwn, &previousStack_);
 
   const auto all = AllHandledSignals();
   // No handler runs inside another: each blocks them all while it runs.
