@@ -215,8 +215,8 @@ std::string NumberedCode::For(int first, int second) const {
   }
   std::string form = TerminfoCode(name_, first, second);
   if (form.size() <= LengthMask && bytes_.size() < OffsetsBelow) {
-    forms[column] = KnownBit | static_cast<std::uint32_t>(bytes_.size()) << LengthBits |
-                    static_cast<std::uint32_t>(form.size());
+    forms[column] =
+        KnownBit | static_cast<std::uint32_t>(bytes_.size()) << LengthBits | static_cast<std::uint32_t>(form.size());
     bytes_ += form;
   }
   return form;
