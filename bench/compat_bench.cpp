@@ -249,8 +249,8 @@ std::vector<std::string> InstalledPeers() {
   return peers;
 }
 
-void AddLatencyRows(std::vector<Row>& rows, const Options& options) {
-  const std::vector<double> latencies = AnswerLatencies(options, 10);
+void AddLatencyRows(std::vector<Row>& rows, const Options& options, const AnswerRuns& answers) {
+  const std::vector<double>& latencies = answers.latenciesMs;
   const auto keys = static_cast<int>(latencies.size());
   const std::vector<double> echo = EchoLatencies(options, keys);
   const double p50 = Percentile(latencies, 0.5);
@@ -284,6 +284,21 @@ void AddLatencyRows(std::vector<Row>& rows, const Options& options) {
 }
 
 constexpr int StartupRounds = 20;
+constexpr int AnswerRunCount = 10;
+constexpr double KilobytesPerMegabyte = 1024;
+
+// The median run's peak, as one run's figure depends on where the libraries land.
+void AddMemoryRow(std::vector<Row>& rows, const AnswerRuns& answers) {
+  const std::vector<double>& peaks = answers.peakKilobytes;
+  const double median = Percentile(peaks, 0.5);
+  const auto [least, most] = std::ranges::minmax(peaks);
+  rows.push_back({"peak resident memory (median of " + std::to_string(peaks.size()) + " runs, " +
+                      Format("%.2f", least / KilobytesPerMegabyte) + " to " +
+                      Format("%.2f MB", most / KilobytesPerMegabyte) + ")",
+                  Format("%.2f MB", median / KilobytesPerMegabyte),
+                  Format("<= %g MB", static_cast<double>(PeakMemoryGoalKilobytes) / KilobytesPerMegabyte),
+                  median > 0 && median <= PeakMemoryGoalKilobytes});
+}
 
 void AddStartupRows(std::vector<Row>& rows, const Options& options) {
   const StartupFigures startups = MeasureStartups(options, StartupRounds);
@@ -349,14 +364,13 @@ int Run(const Options& options) {
   const FloorFigures floors = MeasureFloors(run.steps);
   const bool checksMet = AddCheckRows(rows, run, floors);
   if (!options.quick) {
+    const AnswerRuns answers = MeasureAnswerRuns(options, AnswerRunCount);
     AddFloorRows(rows, floors);
     AddByteRows(rows, options, run);
-    AddLatencyRows(rows, options);
+    AddLatencyRows(rows, options, answers);
     AddStartupRows(rows, options);
     AddPeerFloorRows(rows);
-    rows.push_back({"peak resident memory", Format("%.1f MB", static_cast<double>(run.peakKilobytes) / 1024),
-                    Format("<= %g MB", static_cast<double>(PeakMemoryGoalKilobytes) / 1024),
-                    run.peakKilobytes > 0 && run.peakKilobytes <= PeakMemoryGoalKilobytes});
+    AddMemoryRow(rows, answers);
   }
   PrintTable(rows);
   return options.quick && !(idleMet && checksMet) ? 1 : 0;

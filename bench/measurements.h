@@ -62,7 +62,13 @@ struct RunFigures {
 
 RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::vector<std::string>& idleKinds,
                            const std::string& palette = "pc");
-std::vector<double> AnswerLatencies(const Options& options, int runs);
+// Whole runs one after another, without waits: each answer key's latency, and each run's peak
+// memory (which moves by some 200 KB from run to run as the libraries land at other addresses).
+struct AnswerRuns {
+  std::vector<double> latenciesMs;
+  std::vector<double> peakKilobytes;
+};
+AnswerRuns MeasureAnswerRuns(const Options& options, int runs);
 std::vector<double> EchoLatencies(const Options& options, int keys);
 
 // The title screen on a terminal whose terminfo has no blink, so that the program blinks its

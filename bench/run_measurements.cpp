@@ -108,13 +108,15 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
   return figures;
 }
 
-std::vector<double> AnswerLatencies(const Options& options, int runs) {
-  std::vector<double> latencies;
+AnswerRuns MeasureAnswerRuns(const Options& options, int runs) {
+  AnswerRuns answers;
   for (int run = 0; run < runs; ++run) {
     const RunFigures figures = MeasureWholeRun(options, 0, {});
-    latencies.insert(latencies.end(), figures.answerLatenciesMs.begin(), figures.answerLatenciesMs.end());
+    answers.latenciesMs.insert(answers.latenciesMs.end(), figures.answerLatenciesMs.begin(),
+                               figures.answerLatenciesMs.end());
+    answers.peakKilobytes.push_back(static_cast<double>(figures.peakKilobytes));
   }
-  return latencies;
+  return answers;
 }
 
 std::vector<double> EchoLatencies(const Options& options, int keys) {

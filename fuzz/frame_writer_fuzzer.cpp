@@ -2,6 +2,7 @@
 // terminal, into exactly the screens they were written from.
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "console/cp437.h"
@@ -71,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!terminfo::Load(entry.term)) {
     return 0;
   }
-  const TerminalCodes codes = ReadTerminalCodes("UTF-8", Palette::Pc);
+  const std::unique_ptr<TerminalCodes> made = ReadTerminalCodes("UTF-8", Palette::Pc);
+  const TerminalCodes& codes = *made;
   FrameWriter writer(codes);
   bench::VtScreen model;
   model.backgroundErase = entry.backgroundErase;

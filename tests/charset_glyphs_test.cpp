@@ -46,11 +46,14 @@ TEST(CharsetGlyphs, EachGlyphIsItsBytesInTheSetOrNothing) {
   }
 }
 
-// Every glyph is in UTF-8, as it is itself.
-TEST(CharsetGlyphs, Utf8HasEveryGlyph) {
+// Every glyph is in UTF-8, as it is itself, and written as iconv would convert it: "UTF8" names
+// the same set, and goes through iconv.
+TEST(CharsetGlyphs, Utf8HasEveryGlyphAsIconvConvertsIt) {
   const GlyphBytes glyphs = GlyphBytesIn("UTF-8");
+  const GlyphBytes converted = GlyphBytesIn("UTF8");
   for (int code = 0; code < 256; ++code) {
     EXPECT_EQ(glyphs.at(code), Utf8Of(GlyphOf(static_cast<std::uint8_t>(code)))) << code;
+    EXPECT_EQ(glyphs.at(code), converted.at(code)) << code;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -103,7 +104,8 @@ class FrameWriterEntries : public ::testing::TestWithParam<EntryCase> {
 // Writes `frames` one after the other for the entry loaded, and checks every cell of the model
 // and its cursor after each.
 void ExpectFramesShow(const std::vector<Screen>& frames, bool backgroundErase) {
-  const TerminalCodes codes = ReadTerminalCodes("UTF-8", Palette::Pc);
+  const std::unique_ptr<TerminalCodes> made = ReadTerminalCodes("UTF-8", Palette::Pc);
+  const TerminalCodes& codes = *made;
   FrameWriter writer(codes);
   VtScreen model;
   model.backgroundErase = backgroundErase;
@@ -162,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, FrameWriterEntries,
 // In a character set without them, the box's corners and lines go out as the VT100's own.
 TEST(FrameWriterLineDrawing, BoxGlyphsAreTheVt100Lines) {
   ASSERT_TRUE(terminfo::Load("vt100")) << "no terminfo entry";
-  const TerminalCodes codes = ReadTerminalCodes("ANSI_X3.4-1968", Palette::Pc);
+  const std::unique_ptr<TerminalCodes> made = ReadTerminalCodes("ANSI_X3.4-1968", Palette::Pc);
+  const TerminalCodes& codes = *made;
   terminfo::Unload();
   const std::vector<std::pair<int, std::string>> lines = {{0xDA, "l"}, {0xBF, "k"}, {0xC0, "m"}, {0xD9, "j"},
                                                           {0xC4, "q"}, {0xB3, "x"}, {0xC5, "n"}};

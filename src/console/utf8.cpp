@@ -21,6 +21,20 @@ constexpr char32_t FirstOfFour = 0x10000;
 // character beyond Unicode.
 constexpr unsigned char FirstTwoByteLead = 0xC2;
 constexpr unsigned char PastLastLead = 0xF5;
+// Characters no sequence may spell: the surrogates, and past the last of Unicode.
+constexpr char32_t FirstSurrogate = 0xD800;
+constexpr char32_t LastSurrogate = 0xDFFF;
+constexpr char32_t LastCharacter = 0x10FFFF;
+constexpr std::size_t LongestSequence = 4;
+
+bool IsContinuation(unsigned char byte) { return (byte & ~ContinuationMask) == ContinuationMark; }
+
+// Whether `character`, spelt in `length` bytes, is a character in its shortest form.
+bool IsShortestForm(char32_t character, std::size_t length) {
+  constexpr std::array<char32_t, LongestSequence + 1> FirstOfLength = {0, 0, FirstOfTwo, FirstOfThree, FirstOfFour};
+  return character >= FirstOfLength.at(length) && character <= LastCharacter &&
+         (character < FirstSurrogate || character > LastSurrogate);
+}
 
 char32_t Continuation(char32_t character, int shift) {
   return ContinuationMark | ((character >> (shift * ContinuationBits)) & ContinuationMask);
@@ -29,7 +43,6 @@ char32_t Continuation(char32_t character, int shift) {
 }  // namespace
 
 std::string Utf8Of(char32_t character) {
-  constexpr std::size_t LongestSequence = 4;
   std::array<char, LongestSequence> bytes{};
   return {bytes.data(), PutUtf8(character, bytes.data())};
 }
@@ -86,15 +99,26 @@ std::u32string CharactersOf(std::string_view text) {
     bool whole = true;
     for (std::size_t index = 1; index < length; ++index) {
       const auto byte = static_cast<unsigned char>(text.at(index));
-      whole = whole && (byte & ~ContinuationMask) == ContinuationMark;
+      whole = whole && IsContinuation(byte);
       character = character << ContinuationBits | (byte & ContinuationMask);
     }
+    whole = whole && IsShortestForm(character, length);
     text.remove_prefix(whole ? length : 1);
     if (whole) {
       characters += character;
     }
   }
   return characters;
+}
+
+std::size_t UnfinishedTailLength(std::string_view text) {
+  for (std::size_t back = 1; back < LongestSequence && back <= text.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(text.at(text.size() - back));
+    if (!IsContinuation(byte)) {
+      return Utf8SequenceLength(byte) > back ? back : 0;
+    }
+  }
+  return 0;
 }
 
 }  // namespace compat

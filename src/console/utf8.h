@@ -16,7 +16,11 @@ std::size_t PutUtf8(char32_t character, char* out);
 // starts none (a continuation byte, or C0, C1 and F5 to FF, which no character starts with).
 std::size_t Utf8SequenceLength(unsigned char lead);
 
-// The characters of UTF-8 `text`; a sequence that is not whole or not UTF-8 is left out.
+// The characters of UTF-8 `text`; a sequence that is not whole or not UTF-8 (an overlong form, a
+// surrogate, past U+10FFFF) is left out.
 std::u32string CharactersOf(std::string_view text);
+
+// How many bytes at the end of `text`, 0 to 3, start a sequence whose other bytes have not come.
+std::size_t UnfinishedTailLength(std::string_view text);
 
 }  // namespace compat

@@ -3,6 +3,8 @@
 #include <array>
 #include <cerrno>
 
+#include "console/utf8.h"
+
 namespace compat {
 
 namespace {
@@ -10,9 +12,12 @@ namespace {
 // Bytes decoded at a time, as iconv's UTF-32 output.
 constexpr std::size_t DecodeChunk = 1024;
 
+const auto NoConversion = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+
 }  // namespace
 
-CharacterDecoder::CharacterDecoder(const std::string& charset) : charset_(iconv_open("UTF-32LE", charset.c_str())) {}
+CharacterDecoder::CharacterDecoder(const std::string& charset)
+    : utf8_(charset == "UTF-8"), charset_(utf8_ ? NoConversion : iconv_open("UTF-32LE", charset.c_str())) {}
 
 CharacterDecoder::~CharacterDecoder() {
   if (Known()) {
@@ -20,12 +25,20 @@ CharacterDecoder::~CharacterDecoder() {
   }
 }
 
-bool CharacterDecoder::Known() const {
-  return charset_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+bool CharacterDecoder::Known() const { return charset_ != NoConversion; }
+
+std::u32string CharacterDecoder::DecodeUtf8() {
+  const std::size_t whole = undecoded_.size() - UnfinishedTailLength(undecoded_);
+  std::u32string characters = CharactersOf(std::string_view(undecoded_).substr(0, whole));
+  undecoded_.erase(0, whole);
+  return characters;
 }
 
 std::u32string CharacterDecoder::Decode(std::string_view bytes) {
   undecoded_ += bytes;
+  if (utf8_) {
+    return DecodeUtf8();
+  }
   std::u32string characters;
   if (!Known()) {
     for (const char byte : undecoded_) {

@@ -1,5 +1,6 @@
-// Typed bytes as the characters of a character set (the locale's), through iconv. A read may end
-// inside a character: its first bytes wait for the rest. Pure apart from iconv.
+// Typed bytes as the characters of a character set (the locale's): UTF-8 as it stands, any other
+// through iconv. A read may end inside a character: its first bytes wait for the rest. Pure apart
+// from iconv.
 #pragma once
 
 #include <iconv.h>
@@ -29,7 +30,10 @@ class CharacterDecoder {
 
  private:
   [[nodiscard]] bool Known() const;
+  std::u32string DecodeUtf8();
 
+  // UTF-8 needs no conversion, and leaves iconv's modules unloaded.
+  bool utf8_;
   iconv_t charset_;
   std::string undecoded_;
 };

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace compat {
 
@@ -49,17 +50,23 @@ std::string Converted(iconv_t conversion, char32_t character) {
 
 GlyphBytes GlyphBytesIn(const std::string& charset) {
   GlyphBytes glyphs;
-  iconv_t conversion = iconv_open(charset.c_str(), "UTF-32LE");
-  if (conversion == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+  // UTF-8 has every glyph, and needs no conversion loaded.
+  const bool utf8 = charset == "UTF-8";
+  const auto none = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+  iconv_t conversion = utf8 ? none : iconv_open(charset.c_str(), "UTF-32LE");
+  if (!utf8 && conversion == none) {
     return glyphs;
   }
   for (std::size_t code = 0; code < glyphs.size(); ++code) {
-    std::string bytes = Converted(conversion, GlyphOf(static_cast<std::uint8_t>(code)));
+    const char32_t glyph = GlyphOf(static_cast<std::uint8_t>(code));
+    std::string bytes = utf8 ? Utf8Of(glyph) : Converted(conversion, glyph);
     if (!IsControlByte(bytes)) {
       glyphs.at(code) = std::move(bytes);
     }
   }
-  iconv_close(conversion);
+  if (!utf8) {
+    iconv_close(conversion);
+  }
   return glyphs;
 }
 

@@ -1,6 +1,6 @@
 // Which code page 437 glyphs a character set has, and the bytes of each in it: a terminal in a
 // locale that is not UTF-8 is sent the glyphs its character set has as those characters, and
-// stand-ins (glyph_stand_ins.h) for the rest. Pure but for iconv.
+// stand-ins (glyph_stand_ins.h) for the rest. Pure but for iconv, which UTF-8 does without.
 #pragma once
 
 #include <array>

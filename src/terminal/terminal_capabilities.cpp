@@ -81,9 +81,8 @@ std::string UsabilityProblem(bool plain) {
   if (!terminfo::Load(type)) {
     return "the terminal type " + name + " (TERM) is not known to terminfo";
   }
-  const bool canPlaceCursor = !TerminfoCode("cup").empty();
-  terminfo::Unload();
-  if (!canPlaceCursor) {
+  if (TerminfoCode("cup").empty()) {
+    terminfo::Unload();
     return "the terminal type " + name + " (TERM) cannot place the cursor: try compat --plain";
   }
   return "";

@@ -7,7 +7,8 @@
 namespace compat {
 
 // Why the terminal cannot show the screen (or, `plain`, its text as lines), or "" when it can.
-// Reads terminfo, writes nothing.
+// Reads terminfo, writes nothing. When it can show the screen, TERM's entry stays loaded for the
+// terminal to start with.
 std::string UsabilityProblem(bool plain);
 
 // A number capability of the current terminal ("lines", "cols"), or 0 when it has none.

@@ -231,8 +231,9 @@ bool TerminalCodes::ErasesTo(int look) const {
   return colors == ColorKind::Monochrome || backgroundErase;
 }
 
-TerminalCodes ReadTerminalCodes(const std::string& charset, Palette palette) {
-  TerminalCodes codes;
+std::unique_ptr<TerminalCodes> ReadTerminalCodes(const std::string& charset, Palette palette) {
+  auto made = std::make_unique<TerminalCodes>();
+  TerminalCodes& codes = *made;
   codes.colors = ChooseColors(palette);
   ReadLooks(codes);
   ReadGlyphs(codes, charset);
@@ -251,7 +252,7 @@ TerminalCodes ReadTerminalCodes(const std::string& charset, Palette palette) {
   codes.autoMargins = terminfo::Flag("am");
   codes.wrapGlitch = terminfo::Flag("xenl");
   codes.ownScreen = terminfo::String("smcup") != nullptr;
-  return codes;
+  return made;
 }
 
 }  // namespace compat

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,9 @@ struct TerminalCodes {
 };
 
 // The codes of the terminal set up in terminfo (setupterm), with colours chosen for `palette`
-// and NO_COLOR, and glyphs for the character set `charset` (as iconv names it).
-TerminalCodes ReadTerminalCodes(const std::string& charset, Palette palette);
+// and NO_COLOR, and glyphs for the character set `charset` (as iconv names it). Made where it is
+// kept: the codes are large for a stack frame.
+std::unique_ptr<TerminalCodes> ReadTerminalCodes(const std::string& charset, Palette palette);
 
 // A string capability with its delays as padding ("" when the entry lacks it), plain or with its
 // numbers filled in.

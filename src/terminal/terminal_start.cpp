@@ -59,11 +59,9 @@ void Terminal::Start() {
       TakeLines(charset);
       return;
     }
-    if (!terminfo::Load()) {
-      throw TerminalUnusable("the terminal could not be started");
-    }
+    // The entry was loaded by the check that the terminal is usable: it is read once.
     AddRestoreStep([] { terminfo::Unload(); });
-    codes_ = std::make_unique<TerminalCodes>(ReadTerminalCodes(charset, palette_));
+    codes_ = ReadTerminalCodes(charset, palette_);
     writer_.emplace(*codes_);
     terminalBlinks_ = !codes_->blink.empty();
     environmentSize_ = SizeFromEnvironment();
