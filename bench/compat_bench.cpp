@@ -249,10 +249,10 @@ std::vector<std::string> InstalledPeers() {
   return peers;
 }
 
-void AddLatencyRows(std::vector<Row>& rows, const Options& options, const AnswerRuns& answers) {
-  const std::vector<double>& latencies = answers.latenciesMs;
+void AddLatencyRows(std::vector<Row>& rows, const std::vector<std::string>& peers, const LatencyRounds& measured) {
+  const std::vector<double>& latencies = measured.ownMs;
   const auto keys = static_cast<int>(latencies.size());
-  const std::vector<double> echo = EchoLatencies(options, keys);
+  const std::vector<double>& echo = measured.echoMs;
   const double p50 = Percentile(latencies, 0.5);
   const double p99 = Percentile(latencies, 0.99);
   rows.push_back(Figure("key-to-frame latency p50 (" + std::to_string(keys) + " answer keys)", Format("%.3f ms", p50)));
@@ -266,8 +266,9 @@ void AddLatencyRows(std::vector<Row>& rows, const Options& options, const Answer
       RatioGoal("latency p99 against the echo program's", p99, Percentile(echo, 0.99), "%.3f ms", EchoRatioGoal));
   std::string fastest = "no peer installed";
   double fastestP50 = NotMeasured;
-  for (const std::string& peer : InstalledPeers()) {
-    const std::vector<double> peerLatencies = PeerLatencies(peer, keys);
+  for (std::size_t index = 0; index < peers.size(); ++index) {
+    const std::string& peer = peers.at(index);
+    const std::vector<double>& peerLatencies = measured.peerMs.at(index);
     const double peerP50 = Percentile(peerLatencies, 0.5);
     rows.push_back(
         {peer + ": latency p50 / p99, a move in its menu (" + std::to_string(peerLatencies.size()) + " keys)",
@@ -284,12 +285,12 @@ void AddLatencyRows(std::vector<Row>& rows, const Options& options, const Answer
 }
 
 constexpr int StartupRounds = 20;
-constexpr int AnswerRunCount = 10;
+constexpr int LatencyRoundCount = 10;
 constexpr double KilobytesPerMegabyte = 1024;
 
 // The median run's peak, as one run's figure depends on where the libraries land.
-void AddMemoryRow(std::vector<Row>& rows, const AnswerRuns& answers) {
-  const std::vector<double>& peaks = answers.peakKilobytes;
+void AddMemoryRow(std::vector<Row>& rows, const LatencyRounds& measured) {
+  const std::vector<double>& peaks = measured.peakKilobytes;
   const double median = Percentile(peaks, 0.5);
   const auto [least, most] = std::ranges::minmax(peaks);
   rows.push_back({"peak resident memory (median of " + std::to_string(peaks.size()) + " runs, " +
@@ -364,13 +365,14 @@ int Run(const Options& options) {
   const FloorFigures floors = MeasureFloors(run.steps);
   const bool checksMet = AddCheckRows(rows, run, floors);
   if (!options.quick) {
-    const AnswerRuns answers = MeasureAnswerRuns(options, AnswerRunCount);
+    const std::vector<std::string> peers = InstalledPeers();
+    const LatencyRounds measured = MeasureLatencyRounds(options, peers, LatencyRoundCount);
     AddFloorRows(rows, floors);
     AddByteRows(rows, options, run);
-    AddLatencyRows(rows, options, answers);
+    AddLatencyRows(rows, peers, measured);
     AddStartupRows(rows, options);
     AddPeerFloorRows(rows);
-    AddMemoryRow(rows, answers);
+    AddMemoryRow(rows, measured);
   }
   PrintTable(rows);
   return options.quick && !(idleMet && checksMet) ? 1 : 0;

@@ -62,13 +62,18 @@ struct RunFigures {
 
 RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::vector<std::string>& idleKinds,
                            const std::string& palette = "pc");
-// Whole runs one after another, without waits: each answer key's latency, and each run's peak
-// memory (which moves by some 200 KB from run to run as the libraries land at other addresses).
-struct AnswerRuns {
-  std::vector<double> latenciesMs;
+// Rounds of keys taken in turn by each program, so that a machine that speeds up or slows down
+// while it is measured weighs on all of them alike: in each, one whole run of compat without
+// waits (each answer key's latency, and the run's peak memory, which moves by some 200 KB from
+// run to run as the libraries land at other addresses), then as many keys to the echoing program
+// and to each peer in `peers`.
+struct LatencyRounds {
+  std::vector<double> ownMs;
   std::vector<double> peakKilobytes;
+  std::vector<double> echoMs;
+  std::vector<std::vector<double>> peerMs;  // by `peers`
 };
-AnswerRuns MeasureAnswerRuns(const Options& options, int runs);
+LatencyRounds MeasureLatencyRounds(const Options& options, const std::vector<std::string>& peers, int rounds);
 std::vector<double> EchoLatencies(const Options& options, int keys);
 
 // The title screen on a terminal whose terminfo has no blink, so that the program blinks its

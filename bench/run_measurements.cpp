@@ -108,15 +108,23 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
   return figures;
 }
 
-AnswerRuns MeasureAnswerRuns(const Options& options, int runs) {
-  AnswerRuns answers;
-  for (int run = 0; run < runs; ++run) {
+LatencyRounds MeasureLatencyRounds(const Options& options, const std::vector<std::string>& peers, int rounds) {
+  LatencyRounds measured;
+  measured.peerMs.resize(peers.size());
+  const auto append = [](std::vector<double>& to, const std::vector<double>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+  };
+  for (int round = 0; round < rounds; ++round) {
     const RunFigures figures = MeasureWholeRun(options, 0, {});
-    answers.latenciesMs.insert(answers.latenciesMs.end(), figures.answerLatenciesMs.begin(),
-                               figures.answerLatenciesMs.end());
-    answers.peakKilobytes.push_back(static_cast<double>(figures.peakKilobytes));
+    append(measured.ownMs, figures.answerLatenciesMs);
+    measured.peakKilobytes.push_back(static_cast<double>(figures.peakKilobytes));
+    const auto keys = static_cast<int>(figures.answerLatenciesMs.size());
+    append(measured.echoMs, EchoLatencies(options, keys));
+    for (std::size_t peer = 0; peer < peers.size(); ++peer) {
+      append(measured.peerMs.at(peer), PeerLatencies(peers.at(peer), keys));
+    }
   }
-  return answers;
+  return measured;
 }
 
 std::vector<double> EchoLatencies(const Options& options, int keys) {

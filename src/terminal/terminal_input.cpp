@@ -9,10 +9,15 @@
 #include <cerrno>
 #include <chrono>
 #include <string_view>
+#include <utility>
 
 namespace compat {
 
 InputResult TerminalInput::Collect(bool wait, std::optional<std::chrono::milliseconds> longest) {
+  const bool justEmptied = std::exchange(emptiedByRead_, false);
+  if (!wait && justEmptied && !decoder_.Holding()) {
+    return InputResult::Quiet;
+  }
   int timeoutMs = wait ? -1 : 0;
   if (decoder_.Holding()) {
     const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte_).count();
@@ -62,6 +67,7 @@ InputResult TerminalInput::ReadWhatIsThere() {
   std::array<char, ReadSize> bytes{};
   const ssize_t count = read(STDIN_FILENO, bytes.data(), bytes.size());
   if (count > 0) {
+    emptiedByRead_ = static_cast<std::size_t>(count) < bytes.size();
     decoder_.Feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)));
     lastByte_ = Clock::now();
     if (discarding_) {

@@ -44,6 +44,9 @@ class TerminalInput {
   KeyDecoder decoder_;
   Clock::time_point lastByte_;
   bool discarding_ = false;
+  // The last read took all that was there: a look without waiting right after it would find
+  // nothing, so the first one is skipped (it came between each key and its frame).
+  bool emptiedByRead_ = false;
 };
 
 }  // namespace compat

@@ -1,12 +1,12 @@
 // Starting the terminal session (the signals, the modes, the terminal's entry and screen), each
 // part taken with the step that gives it back, and handing it all back in reverse.
 #include <langinfo.h>
+#include <locale.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -44,16 +44,30 @@ void Terminal::InstallSignals() {
   KeepModesForRestore(startModes_);
 }
 
+namespace {
+
+// The character set of the user's locale, read without taking the locale on: nothing else here
+// depends on it (numbers keep their point), and its tables, some 150 KB, go again once read. A
+// locale the system lacks is the C locale's set, as it would be for every other program.
+std::string LocaleCharset() {
+  locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr);
+  if (locale == nullptr) {
+    return nl_langinfo(CODESET);
+  }
+  std::string charset = nl_langinfo_l(CODESET, locale);
+  freelocale(locale);
+  return charset;
+}
+
+}  // namespace
+
 void Terminal::Start() {
   // Whatever fails from here on, what was taken is given back before the error goes on.
   try {
     InstallSignals();
     MakeOutputBlock();
     AddRestoreStep([] { RestoreStatusFlags(); });
-    // The character set alone: numbers keep their point, and the other parts of the user's locale
-    // would only cost the time to load them.
-    std::setlocale(LC_CTYPE, "");
-    const std::string charset = nl_langinfo(CODESET);
+    const std::string charset = LocaleCharset();
     input_.emplace(signals_->WakeDescriptor(), charset);
     if (plain_) {
       TakeLines(charset);
