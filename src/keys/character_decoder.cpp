@@ -12,7 +12,7 @@ namespace {
 // Bytes decoded at a time, as iconv's UTF-32 output.
 constexpr std::size_t DecodeChunk = 1024;
 
-const auto NoConversion = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+auto* const NoConversion = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 }  // namespace
 

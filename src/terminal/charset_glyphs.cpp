@@ -52,7 +52,7 @@ GlyphBytes GlyphBytesIn(const std::string& charset) {
   GlyphBytes glyphs;
   // UTF-8 has every glyph, and needs no conversion loaded.
   const bool utf8 = charset == "UTF-8";
-  const auto none = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+  auto* const none = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
   iconv_t conversion = utf8 ? none : iconv_open(charset.c_str(), "UTF-32LE");
   if (!utf8 && conversion == none) {
     return glyphs;

@@ -1,12 +1,12 @@
 // Starting the terminal session (the signals, the modes, the terminal's entry and screen), each
 // part taken with the step that gives it back, and handing it all back in reverse.
 #include <langinfo.h>
-#include <locale.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <string>
 
