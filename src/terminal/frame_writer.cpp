@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace compat {
 
@@ -35,6 +37,26 @@ class Shortest {
   std::string best_;
 };
 
+// For each look, the first look whose key is the same: sorted by key, and by number within a key.
+template <typename KeyOf>
+std::array<std::int16_t, LookCount> FirstOfAlike(const KeyOf& keyOf) {
+  using Key = decltype(keyOf(0));
+  std::array<std::pair<Key, std::int16_t>, LookCount> sorted{};
+  for (int look = 0; look < LookCount; ++look) {
+    sorted.at(look) = {keyOf(look), static_cast<std::int16_t>(look)};
+  }
+  std::sort(sorted.begin(), sorted.end());
+  std::array<std::int16_t, LookCount> firstOf{};
+  std::int16_t first = 0;
+  for (std::size_t at = 0; at < sorted.size(); ++at) {
+    if (at == 0 || sorted.at(at).first != sorted.at(at - 1).first) {
+      first = sorted.at(at).second;
+    }
+    firstOf.at(static_cast<std::size_t>(sorted.at(at).second)) = first;
+  }
+  return firstOf;
+}
+
 }  // namespace
 
 FrameWriter::FrameWriter(const TerminalCodes& codes) : codes_(codes) {
@@ -44,26 +66,18 @@ FrameWriter::FrameWriter(const TerminalCodes& codes) : codes_(codes) {
     blankGlyphs_.at(code) = code == ' ' || codes.glyphs.at(code).bytes == " ";
   }
   // Looks the terminal shows alike get the same number, once: a frame compares thousands.
-  for (int look = 0; look < LookCount; ++look) {
+  const auto textKey = [&codes](int look) {
     const CellLook& shown = codes.looks.at(look);
-    const auto sameText = [&](int other) {
-      const CellLook& seen = codes.looks.at(other);
-      return seen.foreground == shown.foreground && seen.background == shown.background && seen.bold == shown.bold &&
-             seen.blink == shown.blink && seen.reverse == shown.reverse;
-    };
-    const auto sameBlank = [&](int other) {
-      const CellLook& seen = codes.looks.at(other);
-      return seen.background == shown.background && seen.reverse == shown.reverse && seen.blink == shown.blink;
-    };
-    int textLook = look;
-    int blankLook = look;
-    for (int other = 0; other < look; ++other) {
-      textLook = textLook == look && sameText(other) ? textLooks_.at(other) : textLook;
-      blankLook = blankLook == look && sameBlank(other) ? blankLooks_.at(other) : blankLook;
-    }
-    textLooks_.at(look) = static_cast<std::int16_t>(textLook);
-    blankLooks_.at(look) = static_cast<std::int16_t>(blankLook);
-    blankOfLook_.at(look) = shown.blank;
+    return std::tuple(shown.foreground, shown.background, shown.bold, shown.blink, shown.reverse);
+  };
+  const auto blankKey = [&codes](int look) {
+    const CellLook& shown = codes.looks.at(look);
+    return std::tuple(shown.background, shown.reverse, shown.blink);
+  };
+  textLooks_ = FirstOfAlike(textKey);
+  blankLooks_ = FirstOfAlike(blankKey);
+  for (int look = 0; look < LookCount; ++look) {
+    blankOfLook_.at(look) = codes.looks.at(look).blank;
   }
 }
 
