@@ -442,18 +442,27 @@ std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
       PaintOutside(draft);
     }
   };
+  // A clear of the whole screen would leave the shell's screen in a one-screen terminal's history.
+  const bool canClear = codes_.ownScreen && !codes_.clear.empty();
   Draft best = start;
-  paint(best);
-  // A clear of the whole screen would leave the shell's screen in a one-screen terminal's history;
-  // it can only pay where much of the screen changes, and working it out costs a frame's time.
-  const bool clearWorthTrying = !start.sentKnown || best.changedCells >= ChangedCellsForAClear;
-  if (codes_.ownScreen && !codes_.clear.empty() && clearWorthTrying) {
+  if (canClear && !start.sentKnown) {
+    // Nothing on a screen not known can be kept: it is cleared where it can be, without a trial.
     if (const std::optional<int> blank = ErasableCommonBlank(screen)) {
-      Draft cleared = start;
-      ClearTo(cleared, *blank);
-      paint(cleared);
-      if (cleared.out.size() < best.out.size()) {
-        best = std::move(cleared);
+      ClearTo(best, *blank);
+    }
+    paint(best);
+  } else {
+    paint(best);
+    // A clear can only pay where much of the screen changes, and working it out costs a frame's
+    // time.
+    if (canClear && best.changedCells >= ChangedCellsForAClear) {
+      if (const std::optional<int> blank = ErasableCommonBlank(screen)) {
+        Draft cleared = start;
+        ClearTo(cleared, *blank);
+        paint(cleared);
+        if (cleared.out.size() < best.out.size()) {
+          best = std::move(cleared);
+        }
       }
     }
   }
