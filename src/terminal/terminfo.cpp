@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cstring>
+
 // Last: term.h defines macros with short lower-case names.
 #include <term.h>
 
@@ -49,6 +52,12 @@ int Number(const char* name) {
 std::string Padded(const char* text) {
   std::string result;
   if (text == nullptr) {
+    return result;
+  }
+  // tputs gives a string as it stands unless it asks for a delay ("$<5>", or digits in front):
+  // most strings, and most moves, go without the call and a call back for each byte.
+  if (std::strchr(text, '$') == nullptr && std::isdigit(static_cast<unsigned char>(*text)) == 0) {
+    result = text;
     return result;
   }
   gathered = &result;
