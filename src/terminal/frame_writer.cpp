@@ -124,8 +124,7 @@ FrameWriter::RowChanges FrameWriter::ChangesIn(const Draft& draft, const Screen&
   const auto& sent = draft.sent.cells[row];
   const auto& target = screen.cells[row];
   for (int column = 0; column < ScreenColumns; ++column) {
-    const bool same = sent[column] == target[column] || ShownAs(sent[column]) == ShownAs(target[column]);
-    const bool differs = !draft.sentKnown || !same;
+    const bool differs = !draft.sentKnown || !LookAlike(sent[column], target[column]);
     changes.columns[column] = differs;
     changes.count += differs ? 1 : 0;
   }

@@ -192,7 +192,7 @@ std::string TerminfoCode(const char* name, int first, int second) {
 }
 
 std::string NumberedCode::For(int first, int second) const {
-  // Rows, columns and counts of cells are kept; larger numbers (colours) are worked out each time.
+  // Rows, columns and counts of cells are kept; numbers beyond any window's are worked out each time.
   constexpr int KeptBelow = 1024;
   constexpr std::uint32_t KnownBit = 1U << 31U;
   constexpr unsigned LengthBits = 8;

@@ -20,10 +20,6 @@ namespace {
 // takes no room in the program's file and no memory until a handler runs on it.
 alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
 
-}  // namespace
-
-namespace {
-
 // Hands the terminal back, then ends the program by `number` with its default action, as it
 // would have ended without us.
 [[noreturn]] void HandBackAndDie(int number) {
