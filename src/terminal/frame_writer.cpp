@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -37,22 +36,42 @@ class Shortest {
   std::string best_;
 };
 
-// For each look, the first look whose key is the same: sorted by key, and by number within a key.
+// A look's colours (24 bits each at most, as CellLook has them) and attributes as one number.
+constexpr unsigned ColorBits = 24;
+constexpr std::uint64_t ColorMaskBits = (std::uint64_t{1} << ColorBits) - 1;
+constexpr std::uint64_t LookKey(int foreground, int background, bool bold, bool blink, bool reverse) {
+  const auto color = [](int value) { return static_cast<std::uint64_t>(value) & ColorMaskBits; };
+  std::uint64_t key = color(foreground) << ColorBits | color(background);
+  for (const bool attribute : {bold, blink, reverse}) {
+    key = key << 1U | (attribute ? 1U : 0U);
+  }
+  return key;
+}
+
+// For each look, the first look whose key is the same, found through a table of each key's first
+// look: open, twice as many places as looks, a key's place from its multiplied bits.
 template <typename KeyOf>
 std::array<std::int16_t, LookCount> FirstOfAlike(const KeyOf& keyOf) {
-  using Key = decltype(keyOf(0));
-  std::array<std::pair<Key, std::int16_t>, LookCount> sorted{};
-  for (int look = 0; look < LookCount; ++look) {
-    sorted.at(look) = {keyOf(look), static_cast<std::int16_t>(look)};
-  }
-  std::sort(sorted.begin(), sorted.end());
+  constexpr unsigned PlaceBits = 9;
+  constexpr std::size_t Places = std::size_t{1} << PlaceBits;
+  static_assert(Places >= std::size_t{2} * LookCount);
+  constexpr std::uint64_t Spreader = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio
+  constexpr unsigned WordBits = 64;
+  std::array<std::uint64_t, Places> keys{};
+  std::array<std::int16_t, Places> firsts{};
+  firsts.fill(-1);
   std::array<std::int16_t, LookCount> firstOf{};
-  std::int16_t first = 0;
-  for (std::size_t at = 0; at < sorted.size(); ++at) {
-    if (at == 0 || sorted.at(at).first != sorted.at(at - 1).first) {
-      first = sorted.at(at).second;
+  for (int look = 0; look < LookCount; ++look) {
+    const std::uint64_t key = keyOf(look);
+    std::size_t place = (key * Spreader) >> (WordBits - PlaceBits);
+    while (firsts[place] >= 0 && keys[place] != key) {
+      place = (place + 1) % Places;
     }
-    firstOf.at(static_cast<std::size_t>(sorted.at(at).second)) = first;
+    if (firsts[place] < 0) {
+      keys[place] = key;
+      firsts[place] = static_cast<std::int16_t>(look);
+    }
+    firstOf[look] = firsts[place];
   }
   return firstOf;
 }
@@ -68,11 +87,11 @@ FrameWriter::FrameWriter(const TerminalCodes& codes) : codes_(codes) {
   // Looks the terminal shows alike get the same number, once: a frame compares thousands.
   const auto textKey = [&codes](int look) {
     const CellLook& shown = codes.looks.at(look);
-    return std::tuple(shown.foreground, shown.background, shown.bold, shown.blink, shown.reverse);
+    return LookKey(shown.foreground, shown.background, shown.bold, shown.blink, shown.reverse);
   };
   const auto blankKey = [&codes](int look) {
     const CellLook& shown = codes.looks.at(look);
-    return std::tuple(shown.background, shown.reverse, shown.blink);
+    return LookKey(0, shown.background, false, shown.blink, shown.reverse);
   };
   textLooks_ = FirstOfAlike(textKey);
   blankLooks_ = FirstOfAlike(blankKey);
@@ -87,7 +106,14 @@ void FrameWriter::SetWindow(int rows, int columns) {
   Forget();
 }
 
-void FrameWriter::Forget() { state_ = Draft{}; }
+// What was sent stays in place, unread while it is not known: no new screen is made for it.
+void FrameWriter::Forget() {
+  state_.out.clear();
+  state_.pen = Pen{};
+  state_.sentKnown = false;
+  state_.outsideBlack = false;
+  state_.changedCells = 0;
+}
 
 bool FrameWriter::IsBlank(const Cell& cell) const {
   return blankGlyphs_[cell.character] || blankOfLook_[LookIndexOf(cell)];
@@ -246,11 +272,11 @@ void FrameWriter::SetLook(std::string& out, Pen& pen, int look, bool blank) cons
     now.reverse = true;
   }
   if (now.foreground != wanted.foreground && !lenient) {
-    out += codes_.setForeground.at(look);
+    out += codes_.setForeground.For(wanted.foreground);
     now.foreground = wanted.foreground;
   }
   if (now.background != wanted.background) {
-    out += codes_.setBackground.at(look);
+    out += codes_.setBackground.For(wanted.background);
     now.background = wanted.background;
   }
   pen.look = now;
@@ -383,13 +409,23 @@ void FrameWriter::PaintOutside(Draft& draft) const {
   draft.outsideBlack = true;
 }
 
-void FrameWriter::ClearTo(Draft& draft, int look) const {
+// What the clear leaves is kept as the screen has its blanks of that look, where it has one: the
+// rows of those blanks alone then compare as memory.
+void FrameWriter::ClearTo(Draft& draft, const Screen& screen, int look) const {
   SetLook(draft.out, draft.pen, look, true);
   draft.out += codes_.clear;
   draft.pen.row = 0;
   draft.pen.column = 0;
+  Cell left = CellOfLook(look);
+  for (const auto& row : screen.cells) {
+    const auto* found = std::find_if(row.begin(), row.end(), [&](const Cell& cell) { return LookAlike(cell, left); });
+    if (found != row.end()) {
+      left = *found;
+      break;
+    }
+  }
   for (auto& row : draft.sent.cells) {
-    row.fill(CellOfLook(look));
+    row.fill(left);
   }
   draft.sentKnown = true;
   draft.outsideBlack = LookAlike(CellOfLook(look), BlackBlank);
@@ -424,54 +460,60 @@ void FrameWriter::PlaceCursor(Draft& draft, const Screen& screen, bool cursorVis
   }
 }
 
-std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
-  Draft start = state_;
-  start.out.clear();
-  start.changedCells = 0;
-  if (!cursorVisible && start.pen.cursorShown != Known::No && !codes_.hideCursor.empty()) {
-    start.out += codes_.hideCursor;
-    start.pen.cursorShown = Known::No;
+void FrameWriter::Paint(Draft& draft, const Screen& screen) const {
+  for (int row = 0; row < ScreenRows; ++row) {
+    PaintRow(draft, screen, row);
   }
-  const auto paint = [&](Draft& draft) {
-    for (int row = 0; row < ScreenRows; ++row) {
-      PaintRow(draft, screen, row);
-    }
-    draft.sentKnown = true;
-    if (!draft.outsideBlack) {
-      PaintOutside(draft);
-    }
-  };
+  draft.sentKnown = true;
+  if (!draft.outsideBlack) {
+    PaintOutside(draft);
+  }
+}
+
+// Painted over what was sent; only a frame that changes much of the screen is painted a second
+// time, after a clear, to see which is shorter.
+std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
+  Draft& draft = state_;
+  draft.out.clear();
+  draft.changedCells = 0;
+  if (!cursorVisible && draft.pen.cursorShown != Known::No && !codes_.hideCursor.empty()) {
+    draft.out += codes_.hideCursor;
+    draft.pen.cursorShown = Known::No;
+  }
   // A clear of the whole screen would leave the shell's screen in a one-screen terminal's history.
   const bool canClear = codes_.ownScreen && !codes_.clear.empty();
-  Draft best = start;
-  if (canClear && !start.sentKnown) {
+  if (canClear && !draft.sentKnown) {
     // Nothing on a screen not known can be kept: it is cleared where it can be, without a trial.
     if (const std::optional<int> blank = ErasableCommonBlank(screen)) {
-      ClearTo(best, *blank);
+      ClearTo(draft, screen, *blank);
     }
-    paint(best);
+    Paint(draft, screen);
   } else {
-    paint(best);
+    const Pen start = draft.pen;
+    const std::size_t startLength = draft.out.size();
+    Paint(draft, screen);
     // A clear can only pay where much of the screen changes, and working it out costs a frame's
     // time.
-    if (canClear && best.changedCells >= ChangedCellsForAClear) {
-      if (const std::optional<int> blank = ErasableCommonBlank(screen)) {
-        Draft cleared = start;
-        ClearTo(cleared, *blank);
-        paint(cleared);
-        if (cleared.out.size() < best.out.size()) {
-          best = std::move(cleared);
-        }
+    const std::optional<int> blank =
+        canClear && draft.changedCells >= ChangedCellsForAClear ? ErasableCommonBlank(screen) : std::nullopt;
+    if (blank.has_value()) {
+      // A clear leaves nothing of what was sent: only the start's pen and bytes are kept.
+      trial_.out.assign(draft.out, 0, startLength);
+      trial_.pen = start;
+      trial_.changedCells = 0;
+      ClearTo(trial_, screen, *blank);
+      Paint(trial_, screen);
+      if (trial_.out.size() < state_.out.size()) {
+        std::swap(state_, trial_);
       }
     }
   }
-  PlaceCursor(best, screen, cursorVisible);
-  state_ = std::move(best);
+  PlaceCursor(state_, screen, cursorVisible);
   return std::move(state_.out);
 }
 
 std::string FrameWriter::Notice(std::span<const std::string_view> lines) {
-  Draft draft = state_;
+  Draft& draft = state_;
   draft.out.clear();
   if (draft.pen.cursorShown != Known::No && !codes_.hideCursor.empty()) {
     draft.out += codes_.hideCursor;
@@ -503,8 +545,7 @@ std::string FrameWriter::Notice(std::span<const std::string_view> lines) {
   }
   draft.sentKnown = false;
   draft.outsideBlack = false;
-  state_ = std::move(draft);
-  return std::move(state_.out);
+  return std::move(draft.out);
 }
 
 }  // namespace compat

@@ -60,9 +60,10 @@ class FrameWriter {
     int count = 0;
   };
 
+  void Paint(Draft& draft, const Screen& screen) const;
   void PaintRow(Draft& draft, const Screen& screen, int row) const;
   void PaintOutside(Draft& draft) const;
-  void ClearTo(Draft& draft, int look) const;
+  void ClearTo(Draft& draft, const Screen& screen, int look) const;
   void PlaceCursor(Draft& draft, const Screen& screen, bool cursorVisible) const;
 
   // Each appends what it takes to `out` and moves `pen` on.
@@ -91,6 +92,7 @@ class FrameWriter {
   std::array<std::int16_t, LookCount> blankLooks_{};
   std::array<bool, LookCount> blankOfLook_{};  // the look shows every glyph as a blank
   Draft state_;
+  Draft trial_;                     // the same frame painted after a clear, to compare
   mutable std::string trialBytes_;  // what CellsCost writes to count
   int windowRows_ = ScreenRows;
   int windowColumns_ = ScreenColumns;

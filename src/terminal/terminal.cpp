@@ -25,17 +25,8 @@ TerminalStrings FinalScreenStrings(const TerminalCodes& codes, bool ownScreen) {
   strings.bold = codes.bold;
   strings.blink = codes.blink;
   strings.reverse = codes.reverse;
-  const auto colorCode = [&codes](int color, bool background) {
-    for (int look = 0; look < LookCount; ++look) {
-      const CellLook& shown = codes.looks.at(look);
-      if ((background ? shown.background : shown.foreground) == color) {
-        return background ? codes.setBackground.at(look) : codes.setForeground.at(look);
-      }
-    }
-    return std::string();
-  };
-  strings.foreground = [colorCode](int color) { return colorCode(color, false); };
-  strings.background = [colorCode](int color) { return colorCode(color, true); };
+  strings.foreground = [&codes](int color) { return codes.setForeground.For(color); };
+  strings.background = [&codes](int color) { return codes.setBackground.For(color); };
   strings.up = [&codes](int count) { return codes.up.For(count); };
   strings.right = [&codes](int count) { return codes.right.For(count); };
   // On a terminal with one screen the frame is still there: the rows go over it from the top.
@@ -141,7 +132,7 @@ void Terminal::TakePaste(const KeyDecoder::Paste& paste) {
 
 void Terminal::Beep() {
   if (onScreen_) {
-    Write(codes_ ? codes_->bell : std::string("\a"));
+    Send(codes_ ? codes_->bell : std::string("\a"));
   }
 }
 
@@ -162,6 +153,16 @@ void Terminal::Close(const Screen& finalScreen) {
   const std::string text = FinalScreenText(finalScreen, codes);
   HandBack();
   Write(text);
+}
+
+void Terminal::Send(const std::string& bytes) {
+  if (ScreenTaken()) {
+    Write(bytes);
+    return;
+  }
+  HoldScreen(true);
+  Write(unsent_ + bytes);
+  unsent_.clear();
 }
 
 // Every byte, even on a terminal that another program made non-blocking: a write that would

@@ -76,6 +76,9 @@ class Terminal final : public ConsoleDevice {
   void UpdateSize();
 
   static void Write(const std::string& bytes);
+  // Writes `bytes` after the codes that take the screen, where those are still held back.
+  void Send(const std::string& bytes);
+  [[nodiscard]] bool ScreenTaken() const { return unsent_.empty(); }
 
   // The keys decoded, pastes taken as text for the line being typed (terminal.cpp).
   void TakeDecodedKeys();
@@ -96,7 +99,9 @@ class Terminal final : public ConsoleDevice {
   std::deque<std::string> keys_;  // decoded, for the console to read
   Screen shown_;                  // the frame on the terminal, drawn again after a resize or a stop
   bool cursorVisible_ = false;
-  bool onScreen_ = false;       // the program draws on the terminal: started and not handed back or gone
+  bool onScreen_ = false;  // the program draws on the terminal: started and not handed back or gone
+  // The codes that take the screen, held back to go out in one write with the first frame.
+  std::string unsent_;
   bool tooSmall_ = false;       // the window is below 80x25 and shows the notice instead
   WindowSize environmentSize_;  // LINES and COLUMNS as found at start
   WindowSize window_;

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "console/cp437.h"
@@ -128,24 +127,11 @@ int SentColor(ColorKind kind, int color) {
 }
 
 void ReadLooks(TerminalCodes& codes) {
-  // Many looks share a colour: each colour's strings are worked out once.
-  std::unordered_map<int, std::pair<std::string, std::string>> sent;
-  const auto colorCodes = [&](int color) -> const std::pair<std::string, std::string>& {
-    const auto known = sent.find(color);
-    if (known != sent.end()) {
-      return known->second;
-    }
-    const int value = SentColor(codes.colors, color);
-    return sent.emplace(color, std::pair{TerminfoCode("setaf", value), TerminfoCode("setab", value)}).first->second;
-  };
   for (int index = 0; index < LookCount; ++index) {
-    const CellLook look = CellLookOf(CellOfLook(index), codes.colors);
-    codes.looks.at(index) = look;
-    if (codes.colors != ColorKind::Monochrome) {
-      codes.setForeground.at(index) = colorCodes(look.foreground).first;
-      codes.setBackground.at(index) = colorCodes(look.background).second;
-    }
+    codes.looks.at(index) = CellLookOf(CellOfLook(index), codes.colors);
   }
+  codes.setForeground = ColorCode("setaf", codes.colors);
+  codes.setBackground = ColorCode("setab", codes.colors);
   codes.normal = TerminfoCode("sgr0");
   codes.bold = TerminfoCode("bold");
   codes.blink = TerminfoCode("blink");
@@ -220,6 +206,19 @@ std::string NumberedCode::For(int first, int second) const {
     bytes_ += form;
   }
   return form;
+}
+
+const std::string& ColorCode::For(int color) const {
+  static const std::string none;
+  if (kind_ == ColorKind::Monochrome) {
+    return none;
+  }
+  for (const auto& [known, code] : known_) {
+    if (known == color) {
+      return code;
+    }
+  }
+  return known_.emplace_back(color, TerminfoCode(name_, SentColor(kind_, color))).second;
 }
 
 bool TerminalCodes::ErasesTo(int look) const {

@@ -8,8 +8,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
@@ -41,12 +43,25 @@ class NumberedCode {
   mutable std::string bytes_;
 };
 
+// A colour string (setaf, setab) for each colour of CellLook, worked out when first asked for:
+// a screen shows a few of the colours, and each costs more to work out than to look up.
+class ColorCode {
+ public:
+  ColorCode(const char* name, ColorKind kind) : name_(name), kind_(kind) {}
+  // "" without colour.
+  [[nodiscard]] const std::string& For(int color) const;
+
+ private:
+  const char* name_;
+  ColorKind kind_;
+  mutable std::deque<std::pair<int, std::string>> known_;  // a deque keeps what For gave in place
+};
+
 struct TerminalCodes {
   ColorKind colors = ColorKind::Monochrome;
   std::array<CellLook, LookCount> looks{};  // by LookIndexOf
-  // setaf and setab for each look's colours; empty without colour.
-  std::array<std::string, LookCount> setForeground;
-  std::array<std::string, LookCount> setBackground;
+  ColorCode setForeground{"setaf", ColorKind::Monochrome};
+  ColorCode setBackground{"setab", ColorKind::Monochrome};
   std::string normal;  // sgr0: every attribute and colour off
   std::string bold;
   std::string blink;

@@ -34,7 +34,7 @@ void Terminal::Paint() {
     Write(lines_->Frame(shown_, cursorVisible_));
     return;
   }
-  Write(tooSmall_ ? writer_->Notice(SmallWindowNotice) : writer_->Frame(blink_.Visible(shown_), cursorVisible_));
+  Send(tooSmall_ ? writer_->Notice(SmallWindowNotice) : writer_->Frame(blink_.Visible(shown_), cursorVisible_));
 }
 
 // The blinking the terminal cannot do: the blinking cells drawn again at each turn of the half
@@ -95,8 +95,10 @@ void Terminal::Gone() {
 void Terminal::Suspend() {
   // The shell may take the terminal back before this is done (another process of the job stops
   // at once): the terminal is handed back all the same.
-  WithoutBackgroundStops([this] {
-    if (codes_) {
+  // Codes still held back took nothing yet: they go out with the next frame as before.
+  const bool taken = ScreenTaken();
+  WithoutBackgroundStops([this, taken] {
+    if (codes_ && taken) {
       Write(ExitCodes(codes_->ownScreen, window_.rows));
     }
     tcsetattr(STDIN_FILENO, TCSADRAIN, &startModes_);
@@ -105,8 +107,8 @@ void Terminal::Suspend() {
   RestoreStatusFlags();
   StopUntilContinued();
   MakeOutputBlock();
-  HoldScreen(true);
-  if (codes_) {
+  if (codes_ && taken) {
+    HoldScreen(true);
     Write(EnterCodes());
   }
   Resume();
@@ -116,7 +118,7 @@ void Terminal::Suspend() {
 void Terminal::Resume() {
   WaitWhileInBackground();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
-  HoldScreen(true);
+  HoldScreen(ScreenTaken());
   // Lines already written stay written: only a screen is drawn again.
   if (!lines_) {
     UpdateSize();

@@ -79,12 +79,13 @@ bool TakeFlag(volatile std::sig_atomic_t& flag) {
   return true;
 }
 
+// A new pipe has no status flag of its own to keep.
 bool MakeUnblockingPipe(std::array<int, 2>& ends) {
   if (pipe(ends.data()) != 0) {
     return false;
   }
   for (const int end : ends) {
-    fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    fcntl(end, F_SETFL, O_NONBLOCK);
     fcntl(end, F_SETFD, FD_CLOEXEC);
   }
   return true;
@@ -160,17 +161,21 @@ SignalGuard::SignalGuard() {
   for (const HandledSignal& handled : all) {
     sigaddset(&mask, handled.number);
   }
+  // Each handler goes in as the one found comes out. Blocked meanwhile, a signal that comes
+  // waits for what is kept: one ignored before stays ignored.
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &mask, &before);
   for (std::size_t index = 0; index < all.size(); ++index) {
-    sigaction(all.at(index).number, nullptr, &previous_.at(index));
-    if (KeepsWhatWasThere(all.at(index), previous_.at(index))) {
-      continue;
-    }
     struct sigaction action = {};
     action.sa_handler = all.at(index).handler;
     action.sa_mask = mask;
     action.sa_flags = SA_ONSTACK | SA_RESTART;
-    sigaction(all.at(index).number, &action, nullptr);
+    sigaction(all.at(index).number, &action, &previous_.at(index));
+    if (KeepsWhatWasThere(all.at(index), previous_.at(index))) {
+      sigaction(all.at(index).number, &previous_.at(index), nullptr);
+    }
   }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 SignalGuard::~SignalGuard() {

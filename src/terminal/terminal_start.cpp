@@ -110,7 +110,8 @@ void Terminal::TakeLines(const std::string& charset) {
   onScreen_ = true;
 }
 
-// The modes and the screen: from the first byte written, a way out knows how to hand them back.
+// The modes and the screen. The codes that take the screen go out with the first frame, in its
+// write; from then on, a way out knows how to hand the screen back.
 void Terminal::TakeScreen() {
   KeepRestoreCodes(ExitCodes(codes_->ownScreen, window_.rows));
   TakeModes();
@@ -118,16 +119,18 @@ void Terminal::TakeScreen() {
     HoldScreen(false);
     if (onScreen_) {
       onScreen_ = false;
-      Write(ExitCodes(codes_->ownScreen, window_.rows));
+      if (ScreenTaken()) {
+        Write(ExitCodes(codes_->ownScreen, window_.rows));
+      }
+      unsent_.clear();
     }
   });
-  HoldScreen(true);
   onScreen_ = true;
-  Write(EnterCodes());
+  unsent_ = EnterCodes();
   // A terminal with one screen draws over the shell's: cleared first, what it showed goes into
   // the history where the terminal keeps one (tmux does).
   if (!codes_->ownScreen) {
-    Write(codes_->clear);
+    unsent_ += codes_->clear;
   }
 }
 

@@ -1,6 +1,6 @@
-// What the program writes to the terminal, byte by byte: the first frame in one write with no
-// cursor shown or screen left before it, and the last frame left on terminals with one screen in
-// its colours and in the terminal's own codes.
+// What the program writes to the terminal, byte by byte: the first frame in one write with the
+// codes that take the screen and no cursor shown or screen left before it, and the last frame
+// left on terminals with one screen in its colours and in the terminal's own codes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -86,6 +86,11 @@ TEST(ScreenOutput, TheFirstFrameGoesOutInOneWriteWithNoCursorShownOrScreenLeftBe
     EXPECT_EQ(bytes.find(leaveScreen), std::string::npos) << "the screen is left before the first frame";
   }
   EXPECT_TRUE(framed) << "no write holds the title";
+  // The codes that take the screen go in the same write, ahead of the frame: nothing before it.
+  const std::string takeScreen = "\x1b[?1049h";
+  EXPECT_EQ(writes.front().find(takeScreen), 0U) << "the first write does not begin by taking the screen";
+  EXPECT_NE(writes.front().find("Sexual Compatibility Test"), std::string::npos)
+      << "a write went out before the first frame's";
 }
 
 // Types a whole run to the closing notice and the key that ends it, waiting for each screen.
