@@ -284,7 +284,8 @@ void AddLatencyRows(std::vector<Row>& rows, const std::vector<std::string>& peer
                            PeerLatencyRatioGoal));
 }
 
-constexpr int StartupRounds = 20;
+// A start-up moves by a tenth from one to the next here: the median of many.
+constexpr int StartupRounds = 100;
 constexpr int LatencyRoundCount = 10;
 constexpr double KilobytesPerMegabyte = 1024;
 

@@ -36,6 +36,11 @@ std::vector<Step> WholeRun(int seed);
 
 double Milliseconds(Clock::duration duration);
 
+// The programs measured side by side, 0 to count - 1, in the order of one round: each round starts
+// from the next, so that none is always the first after the others (its caches and processors as
+// they left them).
+std::vector<std::size_t> TurnOrder(int round, std::size_t count);
+
 // Figures of a run that ended early are NaN, which meets no goal and prints as "nan".
 constexpr double NotMeasured = std::numeric_limits<double>::quiet_NaN();
 
@@ -65,8 +70,8 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
 // Rounds of keys taken in turn by each program, so that a machine that speeds up or slows down
 // while it is measured weighs on all of them alike: in each, one whole run of compat without
 // waits (each answer key's latency, and the run's peak memory, which moves by some 200 KB from
-// run to run as the libraries land at other addresses), then as many keys to the echoing program
-// and to each peer in `peers`.
+// run to run as the libraries land at other addresses), and as many keys to the echoing program
+// and to each peer in `peers`, in TurnOrder.
 struct LatencyRounds {
   std::vector<double> ownMs;
   std::vector<double> peakKilobytes;

@@ -89,7 +89,7 @@ StartupFigures MeasureStartups(const Options& options, int rounds) {
   programs.emplace_back("cat of compat's first frame", std::vector<std::string>{"/bin/cat", frameFile});
   std::vector<std::vector<double>> times(programs.size());
   for (int round = 0; round < rounds; ++round) {
-    for (std::size_t index = 0; index < programs.size(); ++index) {
+    for (const std::size_t index : TurnOrder(round, programs.size())) {
       times[index].push_back(StartupMs(programs[index].second));
     }
   }

@@ -32,6 +32,14 @@ std::vector<Step> WholeRun(int seed) {
   return steps;
 }
 
+std::vector<std::size_t> TurnOrder(int round, std::size_t count) {
+  std::vector<std::size_t> order(count);
+  for (std::size_t at = 0; at < count; ++at) {
+    order[at] = (at + static_cast<std::size_t>(round)) % count;
+  }
+  return order;
+}
+
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -114,14 +122,20 @@ LatencyRounds MeasureLatencyRounds(const Options& options, const std::vector<std
   const auto append = [](std::vector<double>& to, const std::vector<double>& from) {
     to.insert(to.end(), from.begin(), from.end());
   };
+  // As many keys to each other program as a whole run of compat has answers.
+  const auto keys = static_cast<int>(std::ranges::count_if(WholeRun(0), [](const Step& step) { return step.answer; }));
   for (int round = 0; round < rounds; ++round) {
-    const RunFigures figures = MeasureWholeRun(options, 0, {});
-    append(measured.ownMs, figures.answerLatenciesMs);
-    measured.peakKilobytes.push_back(static_cast<double>(figures.peakKilobytes));
-    const auto keys = static_cast<int>(figures.answerLatenciesMs.size());
-    append(measured.echoMs, EchoLatencies(options, keys));
-    for (std::size_t peer = 0; peer < peers.size(); ++peer) {
-      append(measured.peerMs.at(peer), PeerLatencies(peers.at(peer), keys));
+    // compat, the echoing program, then each peer, taken in turn from another one each round.
+    for (const std::size_t turn : TurnOrder(round, peers.size() + 2)) {
+      if (turn == 0) {
+        const RunFigures figures = MeasureWholeRun(options, 0, {});
+        append(measured.ownMs, figures.answerLatenciesMs);
+        measured.peakKilobytes.push_back(static_cast<double>(figures.peakKilobytes));
+      } else if (turn == 1) {
+        append(measured.echoMs, EchoLatencies(options, keys));
+      } else {
+        append(measured.peerMs.at(turn - 2), PeerLatencies(peers.at(turn - 2), keys));
+      }
     }
   }
   return measured;
