@@ -255,7 +255,9 @@ void AddLatencyRows(std::vector<Row>& rows, const std::vector<std::string>& peer
   const std::vector<double>& echo = measured.echoMs;
   const double p50 = Percentile(latencies, 0.5);
   const double p99 = Percentile(latencies, 0.99);
-  rows.push_back(Figure("key-to-frame latency p50 (" + std::to_string(keys) + " answer keys)", Format("%.3f ms", p50)));
+  rows.push_back(
+      Figure("key-to-frame latency p50 (" + std::to_string(keys) + " answer keys; every program on one processor)",
+             Format("%.3f ms", p50)));
   rows.push_back({"key-to-frame latency p99", Format("%.3f ms", p99), Format("<= %g ms", LatencyP99GoalMs),
                   p99 <= LatencyP99GoalMs});
   rows.push_back({"echo program latency p50 / p99, same harness",

@@ -71,7 +71,7 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
 // while it is measured weighs on all of them alike: in each, one whole run of compat without
 // waits (each answer key's latency, and the run's peak memory, which moves by some 200 KB from
 // run to run as the libraries land at other addresses), and as many keys to the echoing program
-// and to each peer in `peers`, in TurnOrder.
+// and to each peer in `peers`, in TurnOrder; all of them on one processor.
 struct LatencyRounds {
   std::vector<double> ownMs;
   std::vector<double> peakKilobytes;

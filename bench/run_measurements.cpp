@@ -1,6 +1,8 @@
 // The measurements of compat's own runs through a pseudo-terminal: a whole run (the idle share at
 // its waits, bytes, latencies, memory), an echoing program's latency beside it, the blinking the
 // program does itself, a busy poll for comparison, and the frames drawn for keys typed ahead.
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -116,7 +118,44 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
   return figures;
 }
 
+namespace {
+
+// The benchmark, and every program it starts meanwhile, kept on the processor it is on. A key's
+// latency takes in the wake of the processor its program sleeps on, which differs from one
+// processor to the next by more than the programs differ: eight copies of one echoing program,
+// each on a processor of its own, came out from 156 to 229 us at the median here, and all on one
+// processor within 5 us of each other.
+class OnOneProcessor {
+ public:
+  OnOneProcessor() {
+    kept_ = sched_getaffinity(0, sizeof before_, &before_) == 0;
+    const int processor = sched_getcpu();
+    if (kept_ && processor >= 0) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(processor, &one);
+      sched_setaffinity(0, sizeof one, &one);
+    }
+  }
+  OnOneProcessor(const OnOneProcessor&) = delete;
+  OnOneProcessor& operator=(const OnOneProcessor&) = delete;
+  OnOneProcessor(OnOneProcessor&&) = delete;
+  OnOneProcessor& operator=(OnOneProcessor&&) = delete;
+  ~OnOneProcessor() {
+    if (kept_) {
+      sched_setaffinity(0, sizeof before_, &before_);
+    }
+  }
+
+ private:
+  cpu_set_t before_{};
+  bool kept_ = false;
+};
+
+}  // namespace
+
 LatencyRounds MeasureLatencyRounds(const Options& options, const std::vector<std::string>& peers, int rounds) {
+  const OnOneProcessor pinned;
   LatencyRounds measured;
   measured.peerMs.resize(peers.size());
   const auto append = [](std::vector<double>& to, const std::vector<double>& from) {
