@@ -22,12 +22,14 @@ constexpr int WriteThroughLimit = 8;
 constexpr Cell BlackBlank{};
 constexpr int BlackLook = LookIndexOf(BlackBlank);
 
-// The shortest of the strings it is given that are not empty; "" when none is.
+// The shortest of the strings it is given that are not empty, the first of those as short; ""
+// when none is. A string may come in parts, joined only when it is the shortest so far.
 class Shortest {
  public:
-  void Consider(const std::string& candidate) {
-    if (!candidate.empty() && (best_.empty() || candidate.size() < best_.size())) {
-      best_ = candidate;
+  void Consider(std::string_view first, std::string_view second = {}, std::string_view third = {}) {
+    const std::size_t size = first.size() + second.size() + third.size();
+    if (size != 0 && (best_.empty() || size < best_.size())) {
+      best_.assign(first).append(second).append(third);
     }
   }
   std::string Take() { return std::move(best_); }
@@ -115,13 +117,15 @@ void FrameWriter::Forget() {
   state_.changedCells = 0;
 }
 
-bool FrameWriter::IsBlank(const Cell& cell) const {
+// The comparisons below run for every cell of a changed row: inline, so that a frame makes no
+// call per cell.
+inline bool FrameWriter::IsBlank(const Cell& cell) const {
   return blankGlyphs_[cell.character] || blankOfLook_[LookIndexOf(cell)];
 }
 
 // A blank shows only its background, whatever its foreground: a blank is known by its look as a
 // blank, any other cell by its character and its look with text.
-std::uint32_t FrameWriter::ShownAs(const Cell& cell) const {
+inline std::uint32_t FrameWriter::ShownAs(const Cell& cell) const {
   constexpr std::uint32_t BlankMark = 1U << 31U;
   constexpr unsigned CharacterShift = 16;
   const int look = LookIndexOf(cell);
@@ -131,7 +135,7 @@ std::uint32_t FrameWriter::ShownAs(const Cell& cell) const {
   return static_cast<std::uint32_t>(cell.character) << CharacterShift | static_cast<std::uint32_t>(textLooks_[look]);
 }
 
-bool FrameWriter::LookAlike(const Cell& first, const Cell& second) const {
+inline bool FrameWriter::LookAlike(const Cell& first, const Cell& second) const {
   return first == second || ShownAs(first) == ShownAs(second);
 }
 
@@ -187,13 +191,26 @@ std::string FrameWriter::VerticalCodes(int from, int to) const {
 }
 
 // Only moves that cannot scroll: the absolute one, and moves by a number up or down and along the
-// row, each the shortest way the entry has.
+// row, each the shortest way the entry has. The absolute move comes first and is kept on a tie;
+// it is worked out only where no other move is shorter than its fewest bytes, as working out a
+// form the frame has not asked for before costs more than the rest of the move.
 std::string FrameWriter::MoveCodes(const Pen& pen, int row, int column) const {
   if (pen.row == row && pen.column == column) {
     return "";
   }
+  std::string relative = RelativeMove(pen, row, column);
+  if (!relative.empty() && relative.size() < codes_.moveTo.FewestBytes()) {
+    return relative;
+  }
   Shortest candidates;
   candidates.Consider(codes_.moveTo.For(row, column));
+  candidates.Consider(relative);
+  return candidates.Take();
+}
+
+// The shortest move other than the absolute one; "" when there is none.
+std::string FrameWriter::RelativeMove(const Pen& pen, int row, int column) const {
+  Shortest candidates;
   if (row == 0 && column == 0) {
     candidates.Consider(codes_.home);
   }
@@ -213,16 +230,16 @@ std::string FrameWriter::MoveCodes(const Pen& pen, int row, int column) const {
                                 ? (distance == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.right.For(distance))
                                 : (distance == -1 && !codes_.left1.empty() ? codes_.left1 : codes_.left.For(-distance));
   if (!along.empty()) {
-    candidates.Consider(vertical + along);
+    candidates.Consider(vertical, along);
   }
-  if (const std::string& toColumn = codes_.toColumn.For(column); !toColumn.empty()) {
-    candidates.Consider(vertical + toColumn);
+  if (const std::string toColumn = codes_.toColumn.For(column); !toColumn.empty()) {
+    candidates.Consider(vertical, toColumn);
   }
   if (!codes_.carriageReturn.empty()) {
     const std::string right =
         column == 0 ? "" : (column == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.right.For(column));
     if (column == 0 || !right.empty()) {
-      candidates.Consider(vertical + codes_.carriageReturn + right);
+      candidates.Consider(vertical, codes_.carriageReturn, right);
     }
   }
   return candidates.Take();

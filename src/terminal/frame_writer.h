@@ -74,6 +74,7 @@ class FrameWriter {
 
   [[nodiscard]] std::string VerticalCodes(int from, int to) const;
   [[nodiscard]] std::string MoveCodes(const Pen& pen, int row, int column) const;
+  [[nodiscard]] std::string RelativeMove(const Pen& pen, int row, int column) const;
   [[nodiscard]] std::size_t CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
   [[nodiscard]] std::size_t BlanksCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
   [[nodiscard]] static bool SameRow(const Draft& draft, const Screen& screen, int row);

@@ -177,6 +177,13 @@ std::string TerminfoCode(const char* name, int first, int second) {
   return terminfo::WithNumbers(format, first, second);
 }
 
+std::size_t NumberedCode::FewestBytes() const {
+  if (!fewestBytes_.has_value()) {
+    fewestBytes_ = terminfo::FewestBytes(terminfo::String(name_));
+  }
+  return *fewestBytes_;
+}
+
 std::string NumberedCode::For(int first, int second) const {
   // Rows, columns and counts of cells are kept; numbers beyond any window's are worked out each time.
   constexpr int KeptBelow = 1024;

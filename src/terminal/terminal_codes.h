@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,9 +36,12 @@ class NumberedCode {
  public:
   explicit NumberedCode(const char* name) : name_(name) {}
   [[nodiscard]] std::string For(int first, int second = 0) const;
+  // The fewest bytes any form has (terminfo::FewestBytes).
+  [[nodiscard]] std::size_t FewestBytes() const;
 
  private:
   const char* name_;
+  mutable std::optional<std::size_t> fewestBytes_;
   // known_[first][second]: where the form starts in bytes_ and its length, 0 when not worked out.
   mutable std::vector<std::vector<std::uint32_t>> known_;
   mutable std::string bytes_;

@@ -71,4 +71,97 @@ std::string WithNumbers(const char* format, int first, int second) {
   return text == nullptr ? "" : Padded(text);
 }
 
+namespace {
+
+// After a '%', past the printf-like part of a number's form ("%:-3d", "%02x", "% 5.2d"): the
+// letter that says how it prints. Without ':' a '-' or '+' is arithmetic, not a flag.
+const char* ConversionOf(const char* at) {
+  if (*at == ':') {
+    ++at;
+    while (*at == '-' || *at == '+' || *at == '#' || *at == ' ') {
+      ++at;
+    }
+  }
+  while (*at == '#' || *at == ' ' || *at == '.' || std::isdigit(static_cast<unsigned char>(*at)) != 0) {
+    ++at;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::size_t FewestBytes(const char* format) {
+  if (format == nullptr) {
+    return 0;
+  }
+  const char* at = format;
+  // A number in front is a delay, as tputs takes it.
+  while (std::isdigit(static_cast<unsigned char>(*at)) != 0 || *at == '.' || *at == '*') {
+    ++at;
+  }
+  std::size_t fewest = 0;
+  int conditions = 0;  // within %? ... %;, nothing is sure to be printed
+  const auto count = [&](std::size_t bytes) { fewest += conditions == 0 ? bytes : 0; };
+  while (*at != '\0') {
+    if (at[0] == '$' && at[1] == '<') {
+      const char* end = std::strchr(at, '>');
+      if (end == nullptr) {
+        break;
+      }
+      at = end + 1;
+      continue;
+    }
+    if (*at != '%') {
+      count(1);
+      ++at;
+      continue;
+    }
+    ++at;
+    switch (*at) {
+      case '\0':
+        return fewest;
+      case '%':
+        count(1);
+        break;
+      case '?':
+        ++conditions;
+        break;
+      case ';':
+        conditions = conditions > 0 ? conditions - 1 : 0;
+        break;
+      case 'p':
+      case 'P':
+      case 'g':
+        at += at[1] != '\0' ? 1 : 0;  // the parameter's or variable's name
+        break;
+      case '\'':
+        at = std::strchr(at + 1, '\'');  // a character constant
+        if (at == nullptr) {
+          return fewest;
+        }
+        break;
+      case '{':
+        at = std::strchr(at, '}');  // a number constant
+        if (at == nullptr) {
+          return fewest;
+        }
+        break;
+      default: {
+        // A number printed has a digit at least; a string or a character may print nothing; any
+        // other letter is an operation, which prints nothing.
+        const char* conversion = ConversionOf(at);
+        const bool number = *conversion == 'd' || *conversion == 'o' || *conversion == 'x' || *conversion == 'X';
+        count(number ? 1 : 0);
+        at = conversion;
+        if (*at == '\0') {
+          return fewest;
+        }
+        break;
+      }
+    }
+    ++at;
+  }
+  return fewest;
+}
+
 }  // namespace compat::terminfo
