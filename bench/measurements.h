@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,13 +67,34 @@ struct RunFigures {
   int exitStatus = -1;
 };
 
+// `afterAnswer`, when given, runs after each answer key is measured.
 RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::vector<std::string>& idleKinds,
-                           const std::string& palette = "pc");
-// Rounds of keys taken in turn by each program, so that a machine that speeds up or slows down
-// while it is measured weighs on all of them alike: in each, one whole run of compat without
-// waits (each answer key's latency, and the run's peak memory, which moves by some 200 KB from
-// run to run as the libraries land at other addresses), and as many keys to the echoing program
-// and to each peer in `peers`, in TurnOrder; all of them on one processor.
+                           const std::string& palette = "pc", const std::function<void()>& afterAnswer = {});
+
+// A program that takes keys one at a time, each timed from its writing to the last byte written
+// back, with the program waiting again.
+class KeyedProgram {
+ public:
+  // `keys` are taken in turn, round and round; `outputDue` as for PtyProcess::ReadUntilIdle.
+  KeyedProgram(const std::vector<std::string>& argv, std::vector<std::string> keys, bool outputDue);
+  // The next key's latency in milliseconds; NotMeasured once a key has written nothing.
+  double Next();
+
+ private:
+  PtyProcess process_;
+  std::vector<std::string> keys_;
+  std::size_t next_ = 0;
+  bool outputDue_;
+  bool answering_ = true;
+};
+// The echoing program, typed the answer digits.
+std::unique_ptr<KeyedProgram> EchoProgram(const Options& options);
+
+// Rounds of whole runs of compat without waits (each answer key's latency, and the run's peak
+// memory, which moves by some 200 KB from run to run as the libraries land at other addresses),
+// with the echoing program and each peer in `peers` running beside it: after each answer key,
+// one key to each of them, in TurnOrder, so that a machine that speeds up or slows down while it
+// is measured weighs on all of them alike; all of them on one processor.
 struct LatencyRounds {
   std::vector<double> ownMs;
   std::vector<double> peakKilobytes;
@@ -79,7 +102,6 @@ struct LatencyRounds {
   std::vector<std::vector<double>> peerMs;  // by `peers`
 };
 LatencyRounds MeasureLatencyRounds(const Options& options, const std::vector<std::string>& peers, int rounds);
-std::vector<double> EchoLatencies(const Options& options, int keys);
 
 // The title screen on a terminal whose terminfo has no blink, so that the program blinks its
 // warning itself: the processor's share while it waits and blinks, and the bytes of each turn
@@ -106,7 +128,7 @@ struct StartupFigures {
 
 StartupFigures MeasureStartups(const Options& options, int rounds);
 FloorFigures PeerFloors(const std::string& peer);
-// Key-to-frame latencies of a peer's menu, the keys moving down and up it in turn.
-std::vector<double> PeerLatencies(const std::string& peer, int keys);
+// A peer showing its menu, the keys moving down and up it in turn.
+std::unique_ptr<KeyedProgram> PeerProgram(const std::string& peer);
 
 }  // namespace compat::bench

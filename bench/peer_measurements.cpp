@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,20 +114,9 @@ FloorFigures PeerFloors(const std::string& peer) {
   return MeasureFloors(steps);
 }
 
-std::vector<double> PeerLatencies(const std::string& peer, int keys) {
-  PtyProcess process(PeerCommand("/usr/bin/" + peer), Environment());
-  Clock::time_point lastByte;
-  process.ReadUntilIdle(StepTimeoutMs, lastByte, true);
-  std::vector<double> latencies;
-  for (int key = 0; key < keys; ++key) {
-    const auto written = Clock::now();
-    process.Write(std::string(key % 2 == 0 ? MenuDown : MenuUp));
-    if (process.ReadUntilIdle(StepTimeoutMs, lastByte, true).empty()) {
-      break;  // a menu that does not move is not measured further
-    }
-    latencies.push_back(Milliseconds(lastByte - written));
-  }
-  return latencies;
+std::unique_ptr<KeyedProgram> PeerProgram(const std::string& peer) {
+  return std::make_unique<KeyedProgram>(PeerCommand("/usr/bin/" + peer),
+                                        std::vector<std::string>{std::string(MenuDown), std::string(MenuUp)}, true);
 }
 
 }  // namespace compat::bench

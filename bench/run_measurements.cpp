@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,7 +71,7 @@ IdleFigures Idle(PtyProcess& process, const std::string& kind, int seconds) {
 }  // namespace
 
 RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::vector<std::string>& idleKinds,
-                           const std::string& palette) {
+                           const std::string& palette, const std::function<void()>& afterAnswer) {
   RunFigures figures;
   PtyProcess process({options.compat, "--palette=" + palette}, Environment());
   std::vector<std::string> measured;
@@ -90,6 +92,9 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
       figures.answerLatenciesMs.push_back(Milliseconds(lastByte - written));
       if (step.wait == "question") {
         figures.questionChangeBytes.push_back(static_cast<long long>(output.size()));
+      }
+      if (afterAnswer) {
+        afterAnswer();
       }
     }
     if (step.wait == "question" && figures.ignoredKeyBytes.empty()) {
@@ -158,40 +163,53 @@ LatencyRounds MeasureLatencyRounds(const Options& options, const std::vector<std
   const OnOneProcessor pinned;
   LatencyRounds measured;
   measured.peerMs.resize(peers.size());
-  const auto append = [](std::vector<double>& to, const std::vector<double>& from) {
-    to.insert(to.end(), from.begin(), from.end());
-  };
-  // As many keys to each other program as a whole run of compat has answers.
-  const auto keys = static_cast<int>(std::ranges::count_if(WholeRun(0), [](const Step& step) { return step.answer; }));
   for (int round = 0; round < rounds; ++round) {
-    // compat, the echoing program, then each peer, taken in turn from another one each round.
-    for (const std::size_t turn : TurnOrder(round, peers.size() + 2)) {
-      if (turn == 0) {
-        const RunFigures figures = MeasureWholeRun(options, 0, {});
-        append(measured.ownMs, figures.answerLatenciesMs);
-        measured.peakKilobytes.push_back(static_cast<double>(figures.peakKilobytes));
-      } else if (turn == 1) {
-        append(measured.echoMs, EchoLatencies(options, keys));
-      } else {
-        append(measured.peerMs.at(turn - 2), PeerLatencies(peers.at(turn - 2), keys));
-      }
+    std::vector<std::unique_ptr<KeyedProgram>> beside;
+    std::vector<std::vector<double>*> latencies;
+    beside.push_back(EchoProgram(options));
+    latencies.push_back(&measured.echoMs);
+    for (std::size_t peer = 0; peer < peers.size(); ++peer) {
+      beside.push_back(PeerProgram(peers.at(peer)));
+      latencies.push_back(&measured.peerMs.at(peer));
     }
+    int answer = 0;
+    const RunFigures figures = MeasureWholeRun(options, 0, {}, "pc", [&] {
+      for (const std::size_t turn : TurnOrder(answer++, beside.size())) {
+        if (const double ms = beside.at(turn)->Next(); !std::isnan(ms)) {
+          latencies.at(turn)->push_back(ms);
+        }
+      }
+    });
+    measured.ownMs.insert(measured.ownMs.end(), figures.answerLatenciesMs.begin(), figures.answerLatenciesMs.end());
+    measured.peakKilobytes.push_back(static_cast<double>(figures.peakKilobytes));
   }
   return measured;
 }
 
-std::vector<double> EchoLatencies(const Options& options, int keys) {
-  std::vector<double> latencies;
-  PtyProcess process({options.echoPeer}, Environment());
-  process.ReadUntilIdle(StepTimeoutMs);
-  for (int key = 0; key < keys; ++key) {
-    const auto written = Clock::now();
-    process.Write(std::string(1, static_cast<char>('1' + key % 5)));
-    Clock::time_point lastByte;
-    process.ReadUntilIdle(StepTimeoutMs, lastByte);
-    latencies.push_back(Milliseconds(lastByte - written));
+KeyedProgram::KeyedProgram(const std::vector<std::string>& argv, std::vector<std::string> keys, bool outputDue)
+    : process_(argv, Environment()), keys_(std::move(keys)), outputDue_(outputDue) {
+  Clock::time_point lastByte;
+  process_.ReadUntilIdle(StepTimeoutMs, lastByte, outputDue_);
+}
+
+double KeyedProgram::Next() {
+  if (!answering_) {
+    return NotMeasured;
   }
-  return latencies;
+  const auto written = Clock::now();
+  process_.Write(keys_.at(next_));
+  next_ = (next_ + 1) % keys_.size();
+  Clock::time_point lastByte;
+  if (process_.ReadUntilIdle(StepTimeoutMs, lastByte, outputDue_).empty()) {
+    answering_ = false;
+    return NotMeasured;
+  }
+  return Milliseconds(lastByte - written);
+}
+
+std::unique_ptr<KeyedProgram> EchoProgram(const Options& options) {
+  return std::make_unique<KeyedProgram>(std::vector<std::string>{options.echoPeer},
+                                        std::vector<std::string>{"1", "2", "3", "4", "5"}, false);
 }
 
 BlinkFigures MeasureProgramBlink(const Options& options, int seconds) {
