@@ -121,4 +121,6 @@ std::size_t UnfinishedTailLength(std::string_view text) {
   return 0;
 }
 
+bool IsUtf8Charset(std::string_view charset) { return charset == "UTF-8"; }
+
 }  // namespace compat

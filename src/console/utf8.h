@@ -23,4 +23,7 @@ std::u32string CharactersOf(std::string_view text);
 // How many bytes at the end of `text`, 0 to 3, start a sequence whose other bytes have not come.
 std::size_t UnfinishedTailLength(std::string_view text);
 
+// Whether the character set `charset`, as the locale and iconv name it, is UTF-8.
+bool IsUtf8Charset(std::string_view charset);
+
 }  // namespace compat

@@ -17,7 +17,7 @@ auto* const NoConversion = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance
 }  // namespace
 
 CharacterDecoder::CharacterDecoder(const std::string& charset)
-    : utf8_(charset == "UTF-8"), charset_(utf8_ ? NoConversion : iconv_open("UTF-32LE", charset.c_str())) {}
+    : utf8_(IsUtf8Charset(charset)), charset_(utf8_ ? NoConversion : iconv_open("UTF-32LE", charset.c_str())) {}
 
 CharacterDecoder::~CharacterDecoder() {
   if (Known()) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/utf8.h"
 #include "terminal/charset_glyphs.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_capabilities.h"
@@ -99,7 +100,7 @@ void Terminal::TakeModes() {
 
 // Lines alone: the modes, and nothing to hand back on the screen.
 void Terminal::TakeLines(const std::string& charset) {
-  lines_.emplace(GlyphBytesIn(charset), charset == "UTF-8");
+  lines_.emplace(GlyphBytesIn(charset), IsUtf8Charset(charset));
   KeepRestoreCodes("");
   TakeModes();
   AddRestoreStep([this] {
