@@ -1,8 +1,8 @@
 // Any bytes from a terminal, in UTF-8, Latin-1 or EUC-JP (chosen by the first byte), cut into
 // reads anywhere and with pauses anywhere, decode only into key texts the console knows: a
 // printable character, Enter, Backspace, Tab, Esc, a control code 1 to 26, or character 0 with a
-// scan code, and a paste's mark whose text is such keys. A pause of the Esc delay leaves nothing
-// held.
+// scan code, and a paste's mark whose text is such keys. A pause as long as the decoder's give-up
+// delay leaves nothing held.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -44,8 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (!input.Empty()) {
     const std::uint8_t step = input.Byte();
     if (step < 0x20) {
-      decoder.Idle(step * 2);
-      if (step * 2 >= compat::KeyDecoder::EscDelayMs && decoder.Holding()) {
+      // The longest step is a pause that gives up even a paste.
+      const int pause = step == 0x1F ? compat::BracketedPaste::GiveUpDelayMs : step * 2;
+      const int giveUpDelay = decoder.GiveUpDelayMs();
+      decoder.Idle(pause);
+      if (pause >= giveUpDelay && decoder.Holding()) {
         std::abort();
       }
     } else {

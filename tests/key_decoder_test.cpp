@@ -260,6 +260,24 @@ TEST(KeyDecoder, AMarkedPasteIsTextApartFromTheKeys) {
   }
 }
 
+// A paste whose end mark never comes would take every later key as its text: a pause that no real
+// paste has, about a second, gives it up; a shorter one, as a slow link makes, cuts nothing.
+TEST(KeyDecoder, APasteNeverEndedIsGivenUpAfterAPause) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b[200~Jane");
+  decoder.Idle(900);
+  decoder.Feed(" Doe\x1b[20");
+  decoder.Idle(900);
+  decoder.Feed("1~\x1b[200~lost\x1b");
+  EXPECT_EQ(TakeAll(decoder), Keys{std::string(PasteMark)});
+  EXPECT_EQ(decoder.TakePaste().keys, (Keys{"J", "a", "n", "e", " ", "D", "o", "e"}));
+  decoder.Idle(1500);
+  EXPECT_FALSE(decoder.Holding());
+  decoder.Feed("jo\r");
+  EXPECT_EQ(TakeAll(decoder), (Keys{"j", "o", "\r"}));
+  EXPECT_TRUE(decoder.TakePaste().keys.empty());
+}
+
 TEST(KeyDecoder, APasteLongerThanTheLimitIsCut) {
   KeyDecoder decoder;
   decoder.Feed("\x1b[200~" + std::string(KeyDecoder::PasteLimit + 1, 'x') + "\x1b[201~");

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 
+#include "console/cp437.h"
 #include "console/utf8.h"
 
 namespace compat {
@@ -79,6 +80,16 @@ void CharacterDecoder::Forget() {
   if (Known()) {
     iconv(charset_, nullptr, nullptr, nullptr, nullptr);
   }
+}
+
+std::string KeyOfCharacter(char32_t character) {
+  if (character < FirstUpperCode) {
+    return {static_cast<char>(character)};
+  }
+  if (const auto code = CodeOfTyped(character)) {
+    return {static_cast<char>(*code)};
+  }
+  return "";
 }
 
 }  // namespace compat

@@ -38,4 +38,8 @@ class CharacterDecoder {
   std::string undecoded_;
 };
 
+// The key text of a decoded character: itself below code 128, its code page 437 code above; ""
+// for one code page 437 lacks.
+std::string KeyOfCharacter(char32_t character);
+
 }  // namespace compat

@@ -8,9 +8,10 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "keys/bracketed_paste.h"
 #include "keys/character_decoder.h"
+#include "keys/escape_sequences.h"
 
 namespace compat {
 
@@ -21,7 +22,7 @@ inline constexpr std::string_view PasteMark{"\0\xFF", 2};
 class KeyDecoder {
  public:
   // Of a longer paste, only this many characters are kept.
-  static constexpr std::size_t PasteLimit = 4096;
+  static constexpr std::size_t PasteLimit = BracketedPaste::Limit;
 
   // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
   static constexpr int EscDelayMs = 25;
@@ -30,56 +31,46 @@ class KeyDecoder {
   explicit KeyDecoder(const std::string& charset = "UTF-8");
 
   void Feed(std::string_view bytes);
-  // No byte has arrived for `milliseconds`: a lone Esc held that long becomes the Esc key, and an
-  // unfinished sequence is dropped.
+  // No byte has arrived for `milliseconds`: once that is GiveUpDelayMs, a lone Esc becomes the Esc
+  // key, and an unfinished sequence or paste is dropped.
   void Idle(int milliseconds);
+  // How long no byte may come before what is held is given up: the Esc delay, or a paste's
+  // longer one while a paste is under way.
+  [[nodiscard]] int GiveUpDelayMs() const {
+    return reading_ == Reading::Paste ? BracketedPaste::GiveUpDelayMs : EscDelayMs;
+  }
 
   [[nodiscard]] bool HasKey() const { return !keys_.empty(); }
   // The oldest decoded key; "" when there is none.
   std::string TakeKey();
   void DropKeys() {
     keys_.clear();
-    pastes_.clear();
+    paste_.DropEnded();
   }
   // The text of the oldest paste whose mark TakeKey gave, as key texts, a line break as Enter, and
   // whether more of it came than PasteLimit.
-  struct Paste {
-    std::vector<std::string> keys;
-    bool cut = false;
-  };
-  Paste TakePaste();
-  // True while bytes are held that may still become a key, or a string is being skipped.
-  [[nodiscard]] bool Holding() const { return characters_.Holding() || !held_.empty() || skipping_ || inString_; }
+  using Paste = PastedText;
+  Paste TakePaste() { return paste_.TakeEnded(); }
+  // True while bytes are held that may still become a key, or a string, an overlong sequence or a
+  // paste is being read.
+  [[nodiscard]] bool Holding() const { return characters_.Holding() || !held_.empty() || reading_ != Reading::Keys; }
 
  private:
   void Hold(char32_t character);
-  // Each decodes what `characters` starts with and returns how many characters that took, or 0
-  // when they end before it can tell.
+  // Decodes what `characters` starts with and returns how many characters that took, or 0 when
+  // they end before it can tell.
   std::size_t DecodeFront(std::u32string_view characters);
-  std::size_t DecodeEscape(std::u32string_view characters);
-  std::size_t SkipString(std::u32string_view characters);
-  std::size_t DecodePasted(std::u32string_view characters);
-  void DecodeControlSequence(std::u32string_view parameters, char32_t final);
-  void DecodeSingleShift(std::u32string_view parameters, char32_t final);
-  // The key of the table's row for `bytes`, with xterm's `modifier`; nothing for bytes no key sends.
-  void EmitSequence(std::string_view bytes, int modifier);
-  void Emit(std::string key) { keys_.push_back(std::move(key)); }
-  void EmitScanCode(int scanCode);
-  void EmitCharacter(char32_t character);
-  // The key text of a typed character; "" for one code page 437 lacks.
-  [[nodiscard]] static std::string KeyOfCharacter(char32_t character);
+  void Emit(std::string key) {
+    if (!key.empty()) {
+      keys_.push_back(std::move(key));
+    }
+  }
 
   CharacterDecoder characters_;
   std::u32string held_;
-  // Inside a sequence too long to be a key: its characters are dropped up to its final one.
-  bool skipping_ = false;
-  // Inside a control string (a title, a device control string, ...): dropped up to BEL or ST.
-  bool inString_ = false;
+  Reading reading_ = Reading::Keys;
   std::deque<std::string> keys_;
-  bool pasting_ = false;  // between the marks of a paste's start and end
-  bool lastPastedReturn_ = false;
-  Paste pasted_;              // what has come of the paste under way
-  std::deque<Paste> pastes_;  // those ended, whose marks are among the keys
+  BracketedPaste paste_;
 };
 
 }  // namespace compat

@@ -21,12 +21,12 @@ InputResult TerminalInput::Collect(bool wait, std::optional<std::chrono::millise
   int timeoutMs = wait ? -1 : 0;
   if (decoder_.Holding()) {
     const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte_).count();
-    if (held >= KeyDecoder::EscDelayMs) {
+    if (held >= decoder_.GiveUpDelayMs()) {
       decoder_.Idle(static_cast<int>(held));
       return InputResult::Progress;
     }
     if (wait) {
-      timeoutMs = KeyDecoder::EscDelayMs - static_cast<int>(held);
+      timeoutMs = decoder_.GiveUpDelayMs() - static_cast<int>(held);
     }
   }
   if (wait && longest.has_value()) {

@@ -65,5 +65,22 @@ TEST(Paste, TypesItsFirstLineAtNameEntryAndNothingElsewhereWithOneBeep) {
   std::remove(recording.c_str());
 }
 
+// A paste whose end mark never comes is given up after a second with no byte, waited out with no
+// processor time; the keys typed after it are taken again.
+TEST(Paste, NeverEndedGivesTheKeyboardBackAfterAPause) {
+  const TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
+  ASSERT_TRUE(Shows(session, TitleShows));
+  session.Type(" ");
+  ASSERT_TRUE(Shows(session, InstructionsShows));
+  session.Type(" ");
+  ASSERT_TRUE(Shows(session, "of FEMALE"));
+  session.SendBytes("\x1b[200~Jane Doe\r");
+  const long long before = ProcessorNanoseconds(session.PanePid());
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_LT(ProcessorNanoseconds(session.PanePid()) - before, 100'000'000) << "the wait took processor time";
+  session.Type("jane doe\r");
+  EXPECT_TRUE(Shows(session, "of MALE")) << "the keys after the paste were swallowed";
+}
+
 }  // namespace
 }  // namespace compat::e2e
