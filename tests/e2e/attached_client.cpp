@@ -10,7 +10,7 @@ namespace {
 // The client's pane takes the program's pane whole: no status line below it. It draws in UTF-8
 // whatever locale the tests were started in.
 std::string AttachCommand(const TmuxSession& program) {
-  return "env -u TMUX LANG=C.UTF-8 TERM=tmux-256color tmux -u -L " + program.Socket() +
+  return "env -u TMUX LANG=C.UTF-8 TERM=tmux-256color tmux -u -S " + program.Socket() +
          " -f /dev/null set-option -g status off \\; attach-session";
 }
 

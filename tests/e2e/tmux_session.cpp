@@ -58,15 +58,17 @@ std::string Run(const std::vector<std::string>& arguments) {
   return output;
 }
 
-std::string UniqueSocketName() {
+// A socket of the session's own, named by path: tmux leaves its socket behind when its server
+// ends, and the path is all the session needs to remove it.
+std::string UniqueSocketPath() {
   static std::atomic<int> counter = 0;
-  return "compat-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  return TemporaryPath("tmux-" + std::to_string(counter++));
 }
 
 }  // namespace
 
 TmuxSession::TmuxSession(const std::string& command, int width, int height, const std::string& directory)
-    : socket_(UniqueSocketName()), width_(width) {
+    : socket_(UniqueSocketPath()), width_(width) {
   unsetenv("TMUX");
   std::vector<std::string> arguments = {"new-session", "-d", "-x", std::to_string(width), "-y", std::to_string(height)};
   if (!directory.empty()) {
@@ -84,10 +86,11 @@ TmuxSession::~TmuxSession() {
   } catch (const std::exception&) {
     // The server ends with its last pane anyway.
   }
+  unlink(socket_.c_str());
 }
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) const {
-  std::vector<std::string> command = {"tmux", "-L", socket_, "-f", "/dev/null"};
+  std::vector<std::string> command = {"tmux", "-S", socket_, "-f", "/dev/null"};
   command.insert(command.end(), arguments.begin(), arguments.end());
   return Run(command);
 }

@@ -55,7 +55,8 @@ class TmuxSession {
   [[nodiscard]] bool AlternateScreen() const;
   // The process id of the pane's command.
   [[nodiscard]] int PanePid() const;
-  // The name of the session's tmux server, for another client of it (tmux -L).
+  // The path of the session's tmux server's socket, for another client of it (tmux -S); removed
+  // with the session.
   [[nodiscard]] const std::string& Socket() const { return socket_; }
 
   // Polls the pane until `shows` holds; false on timeout.
