@@ -18,12 +18,12 @@ struct PaletteName {
   Palette palette;
 };
 
-constexpr std::array<PaletteName, 2> PaletteNames = {{
+constexpr auto PaletteNames = std::to_array<PaletteName>({
     {"pc", Palette::Pc},
     {"terminal", Palette::Terminal},
-}};
+});
 
-constexpr std::array<std::string_view, 24> HelpLines = {
+constexpr auto HelpLines = std::to_array<std::string_view>({
     "Usage: compat [--palette=pc|terminal] [--plain]",
     "",
     "A full-screen questionnaire for adult couples. Both partners type their names",
@@ -48,7 +48,7 @@ constexpr std::array<std::string_view, 24> HelpLines = {
     "that signal.",
     "",
     "The manual: man 6 compat",
-};
+});
 
 // Longer arguments are cut where a refusal echoes them.
 constexpr std::size_t LongestArgumentShown = 40;

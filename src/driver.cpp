@@ -6,17 +6,18 @@
 #include <string_view>
 
 #include "interview/compatibility_evaluation.h"
-#include "interview/interview_loop.h"
 #include "interview/key_waits.h"
 #include "interview/name_entry.h"
 #include "interview/opening_screens.h"
+#include "interview/report_screen.h"
+#include "interview/subject_interview.h"
 
 namespace compat {
 
 namespace {
 
 // Rows 1 to 13 of the closing notice, blank rows included; the edition's last line follows.
-constexpr std::array<std::string_view, 13> ClosingNoticeLines = {
+constexpr auto ClosingNoticeLines = std::to_array<std::string_view>({
     " Thank you for taking the Sexual Compatibility Test.",
     " No questionnaire knows the two of you as well as you know each other:",
     " take the report as a start for talking, not as the last word.",
@@ -30,7 +31,7 @@ constexpr std::array<std::string_view, 13> ClosingNoticeLines = {
     "",
     " compat, by the compat developers, 2026.",
     "",
-};
+});
 
 void InterviewBothSubjects(TextConsole& console, RunState& state) {
   for (const Subject subject : {Subject::Female, Subject::Male}) {

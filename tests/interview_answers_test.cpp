@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "interview/interview_loop.h"
+#include "interview/subject_interview.h"
 #include "support/interview_run.h"
 #include "support/screen_rows.h"
 #include "support/scripted_device.h"

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "console/pc_colors.h"
-#include "interview/interview_loop.h"
+#include "interview/question_screen.h"
+#include "interview/subject_interview.h"
 #include "support/interview_run.h"
 #include "support/screen_picture.h"
 #include "support/scripted_device.h"

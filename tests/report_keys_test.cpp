@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/pc_colors.h"
-#include "interview/compatibility_evaluation.h"
+#include "interview/report_screen.h"
 #include "support/answer_sheets.h"
 #include "support/screen_rows.h"
 #include "support/scripted_device.h"

@@ -6,13 +6,15 @@ namespace compat {
 
 namespace {
 
-// 40 - length/2, with a halfway result going to the even neighbour.
+constexpr int HalfWidth = ScreenColumns / 2;
+
+// Half the width less half the length, with a halfway result going to the even neighbour.
 int CenteredColumn(int length) {
   if (length % 2 == 0) {
-    return 40 - length / 2;
+    return HalfWidth - length / 2;
   }
   const int k = (length - 1) / 2;
-  return k % 2 == 0 ? 40 - k : 39 - k;
+  return k % 2 == 0 ? HalfWidth - k : HalfWidth - 1 - k;
 }
 
 }  // namespace

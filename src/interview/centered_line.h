@@ -7,6 +7,9 @@
 
 namespace compat {
 
+// The row of the prompt that says which key a screen waits for.
+inline constexpr int PromptRow = 23;
+
 // Writes text centred on row (ties to even) in the colours in force and ends the line.
 void PrintCentered(TextConsole& console, int row, std::string_view text);
 

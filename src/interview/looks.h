@@ -20,21 +20,39 @@ enum class Role {
   Highlight,     // a partner's name, and the word for the partner asked
   Verdict,       // the report's word for the rating
   Warning,       // the report's warning at the lowest rating
+  Count,         // not a role: how many there are
 };
 
-inline constexpr std::array<Look, 9> LooksByRole = {{
-    {pc::Red, pc::White},
-    {Blinking(pc::Blue), pc::White},
-    {pc::Yellow, pc::Black},
-    {Blinking(pc::Yellow), pc::Black},
-    {pc::BrightWhite, pc::Black},
-    {pc::Yellow, pc::Blue},
-    {pc::Blue, pc::White},
-    {Blinking(pc::Yellow), pc::Blue},
-    {Blinking(pc::Red), pc::Blue},
-}};
+struct RoleLook {
+  Role role;
+  Look look;
+};
 
-constexpr Look LookFor(Role role) { return LooksByRole.at(static_cast<std::size_t>(role)); }
+// One row a role, in the order of the roles.
+inline constexpr auto LooksByRole = std::to_array<RoleLook>({
+    {Role::Title, {pc::Red, pc::White}},
+    {Role::TitleWarning, {Blinking(pc::Blue), pc::White}},
+    {Role::Page, {pc::Yellow, pc::Black}},
+    {Role::PageWarning, {Blinking(pc::Yellow), pc::Black}},
+    {Role::PageNote, {pc::BrightWhite, pc::Black}},
+    {Role::Interview, {pc::Yellow, pc::Blue}},
+    {Role::Highlight, {pc::Blue, pc::White}},
+    {Role::Verdict, {Blinking(pc::Yellow), pc::Blue}},
+    {Role::Warning, {Blinking(pc::Red), pc::Blue}},
+});
+
+// A role added without its row, or rows out of order, does not compile.
+constexpr bool EveryRoleInItsRow() {
+  for (std::size_t row = 0; row < LooksByRole.size(); ++row) {
+    if (LooksByRole.at(row).role != static_cast<Role>(row)) {
+      return false;
+    }
+  }
+  return LooksByRole.size() == static_cast<std::size_t>(Role::Count);
+}
+static_assert(EveryRoleInItsRow());
+
+constexpr Look LookFor(Role role) { return LooksByRole.at(static_cast<std::size_t>(role)).look; }
 
 // Makes the look of `role` the console's colours in force.
 inline void UseLook(TextConsole& console, Role role) {

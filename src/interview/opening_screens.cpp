@@ -20,7 +20,7 @@ struct Segment {
 };
 
 // From row 5 on; "DO NOT" continues row 7 and "NOTE:" runs straight into the text after it.
-constexpr std::array<Segment, 11> InstructionSegments = {{
+constexpr auto InstructionSegments = std::to_array<Segment>({
     {"This program measures the sexual compatibility of a couple. You will be", Role::Page, true},
     {"asked a series of twenty-five multiple choice questions. After each question", Role::Page, true},
     {"press the number that applies. Press <B> to back up one question. ", Role::Page, false},
@@ -32,7 +32,7 @@ constexpr std::array<Segment, 11> InstructionSegments = {{
     {"displayed on the screen or in the final evaluation.", Role::Page, true},
     {"", Role::Page, true},
     {"For a true measure of compatibility, please be honest.", Role::Page, true},
-}};
+});
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void ShowTitleScreen(TextConsole& console) {
   UseLook(console, Role::TitleWarning);
   PrintCentered(console, 17, "Warning! For Mature Adults Only!");
   UseLook(console, Role::Title);
-  PrintCentered(console, 23, "Press <SPACE BAR> to begin.");
+  PrintCentered(console, PromptRow, "Press <SPACE BAR> to begin.");
   WaitForSpace(console);
 }
 
@@ -61,7 +61,7 @@ void ShowInstructions(TextConsole& console) {
     }
   }
   UseLook(console, Role::Page);
-  PrintCentered(console, 23, "Press <Space Bar> to continue.");
+  PrintCentered(console, PromptRow, "Press <Space Bar> to continue.");
   WaitForSpace(console);
 }
 

@@ -106,7 +106,7 @@ constexpr std::string_view GivingOral = "How well do you enjoy giving oral sex?"
 constexpr std::string_view PositionQuestion = "During love making the position I prefer is:";
 constexpr std::string_view RoleQuestion = "During sex I prefer to be:";
 
-constexpr std::array<CatalogueEntry, QuestionCount> QuestionCatalogue = {
+constexpr auto QuestionCatalogue = std::to_array<CatalogueEntry>({
     Same("To what degree would you say that sex is important in your life?", ImportanceOptions),
     Same("How well do you convey your sexual preferences and needs to your mate?", ExpressionOptions),
     Same("How content are you with your present sex life?", ContentmentOptions),
@@ -133,7 +133,8 @@ constexpr std::array<CatalogueEntry, QuestionCount> QuestionCatalogue = {
     Same("Erotic clothing (nylons, garter belts, etc.) enhance sexual stimulation.", AgreementScale),
     Same("Drugs (alcohol, marijuana, etc.) can enhance sexual stimulation.", AgreementScale),
     Same("Erotic art or pornography is sexually arousing.", AgreementScale),
-};
+});
+static_assert(QuestionCatalogue.size() == QuestionCount);
 
 }  // namespace
 

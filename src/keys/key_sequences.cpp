@@ -35,7 +35,7 @@ constexpr KeyText F11 = Scanned(133, 135, 137, 139);
 constexpr KeyText F12 = Scanned(134, 136, 138, 140);
 constexpr KeyText ShiftTab = Scanned(15, 15, 15, 15);
 
-constexpr std::array<KeySequence, 70> Table = {{
+constexpr auto Table = std::to_array<KeySequence>({
     // Control characters that are keys of their own; a line feed (Ctrl-J, a pasted line end) is
     // Enter. Other control codes 1 to 26 are Ctrl with a letter, and stand for themselves.
     {"Enter", "\r", Enter},
@@ -113,7 +113,7 @@ constexpr std::array<KeySequence, 70> Table = {{
     {"", "\x1bOn", Typed('.')},
     {"", "\x1bOo", Typed('/')},
     {"", "\x1bOX", Typed('=')},
-}};
+});
 
 // By the letters a to z.
 constexpr std::array<int, 26> AltLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,

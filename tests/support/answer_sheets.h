@@ -9,6 +9,7 @@
 
 #include "console/pc_colors.h"
 #include "interview/compatibility_evaluation.h"
+#include "interview/report_screen.h"
 #include "support/screen_picture.h"
 #include "support/scripted_device.h"
 

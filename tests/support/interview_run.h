@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "interview/interview_loop.h"
+#include "interview/subject_interview.h"
 #include "support/scripted_device.h"
 
 namespace compat::testing {

@@ -1,4 +1,4 @@
-#include "interview/interview_loop.h"
+#include "interview/question_screen.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "console/key_text.h"
 #include "interview/centered_line.h"
-#include "interview/key_waits.h"
+#include "interview/interview_intro.h"
 #include "interview/looks.h"
 #include "interview/question_catalogue.h"
 
@@ -15,7 +15,13 @@ namespace compat {
 
 namespace {
 
-constexpr std::string_view InterviewHeader = "INTERVIEW FOR ";
+// The band's double lines; the question and its options in the rows between.
+constexpr int BandTopRow = 7;
+constexpr int BandBottomRow = 17;
+constexpr int HeaderRow = 3;
+constexpr int NumberRow = 5;
+constexpr int TextColumn = 2;
+constexpr int QuestionColumn = 3;
 
 using FrameLine = std::array<char, ScreenColumns>;
 
@@ -38,7 +44,7 @@ bool IsBackKey(std::string_view key) { return IsLetterKey(key, 'B'); }
 
 bool IsAnswerKey(std::string_view key) {
   const int value = NumericValue(key);
-  return value >= 1 && value <= 5;
+  return value >= 1 && value <= OptionCount;
 }
 
 // Discards every key that neither answers nor goes back, leaving the screen as it is.
@@ -51,27 +57,21 @@ std::string WaitForAnswerOrBack(TextConsole& console) {
   }
 }
 
-void ShowIntroScreen(TextConsole& console, const std::string& name) {
-  UseLook(console, Role::Interview);
-  console.ClearScreen();
-  PrintCentered(console, 12, std::string(InterviewHeader) + name);
-  PrintCentered(console, 23, "Press <Space Bar> to begin.");
-  WaitForSpace(console);
-}
-
 void DrawQuestionScreen(TextConsole& console, const RunState& state) {
   DrawQuestionFrame(console);
-  console.Locate(3, 2);
+  console.Locate(HeaderRow, TextColumn);
   console.PrintText(InterviewHeader);
   console.PrintLine(NameOf(state, state.subject));
-  console.Locate(5, 2);
+  console.Locate(NumberRow, TextColumn);
   console.PrintText("QUESTION #");
   console.PrintNumber(state.questionNumber);
   console.PrintLine();
-  console.Locate(8, 3);
+  console.Locate(BandTopRow + 1, QuestionColumn);
   ShowQuestion(console, state.questionNumber, state.subject);
-  PrintCentered(console, 16, ">Press the number that applies<");
+  PrintCentered(console, BandBottomRow - 1, ">Press the number that applies<");
 }
+
+}  // namespace
 
 void AskQuestions(TextConsole& console, RunState& state) {
   AnswerSheet& sheet = SheetOf(state, state.subject);
@@ -90,31 +90,15 @@ void AskQuestions(TextConsole& console, RunState& state) {
   }
 }
 
-void ShowClosingScreen(TextConsole& console) {
-  console.ClearScreen();
-  PrintCentered(console, 13, "That concludes your portion of the program.");
-  PrintCentered(console, 23, "Press the <Space Bar> to continue.");
-  WaitForSpace(console);
-}
-
-}  // namespace
-
 void DrawQuestionFrame(TextConsole& console) {
   UseLook(console, Role::Page);
   console.ClearScreen();
   UseLook(console, Role::Interview);
-  PrintFrameLine(console, 7, DoubleLine);
-  for (int row = 8; row <= 16; ++row) {
+  PrintFrameLine(console, BandTopRow, DoubleLine);
+  for (int row = BandTopRow + 1; row < BandBottomRow; ++row) {
     PrintFrameLine(console, row, BlankLine);
   }
-  PrintFrameLine(console, 17, DoubleLine);
-}
-
-void InterviewSubject(TextConsole& console, RunState& state) {
-  ShowIntroScreen(console, NameOf(state, state.subject));
-  state.variance = 0;
-  AskQuestions(console, state);
-  ShowClosingScreen(console);
+  PrintFrameLine(console, BandBottomRow, DoubleLine);
 }
 
 }  // namespace compat
