@@ -7,9 +7,14 @@
 
 #include <string>
 
-#include "vt_screen.h"
+#include "support/vt_screen.h"
 
 namespace compat::bench {
+
+// The screen model the tests replay frames into.
+using testing::LookAlike;
+using testing::VtRows;
+using testing::VtScreen;
 
 // Entering the screen of its own, as a program's first frame does (xterm-256color's smcup).
 constexpr std::string_view EnterScreenCodes = "\x1b[?1049h\x1b[22;0;0t";

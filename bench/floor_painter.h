@@ -7,9 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "vt_screen.h"
+#include "support/vt_screen.h"
 
 namespace compat::bench {
+
+// The screen model the tests replay frames into.
+using testing::DefaultColor;
+using testing::VtCell;
+using testing::VtColumns;
+using testing::VtLook;
+using testing::VtScreen;
 
 using Row = std::array<VtCell, VtColumns>;
 

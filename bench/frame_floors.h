@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "vt_screen.h"
+#include "support/vt_screen.h"
 
 namespace compat::bench {
+
+// The screen model the tests replay frames into.
+using testing::VtCell;
+using testing::VtColumns;
+using testing::VtRows;
+using testing::VtScreen;
 
 // What a program wrote for one step of a run: the first step's frame starts from a terminal that
 // has shown nothing.

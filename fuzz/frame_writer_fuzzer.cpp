@@ -7,11 +7,11 @@
 
 #include "console/cp437.h"
 #include "fuzz_input.h"
+#include "support/vt_screen.h"
 #include "terminal/color_mapping.h"
 #include "terminal/frame_writer.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminfo.h"
-#include "vt_screen.h"
 
 namespace compat::fuzzing {
 namespace {
@@ -47,10 +47,10 @@ void Mutate(Screen& screen, FuzzInput& input) {
 
 // Whether the model shows `cell` as the entry's kind of colour draws it: every character, every
 // background, and the colours of what is not blank.
-bool Shows(const bench::VtCell& shown, const Cell& cell, ColorKind colors) {
+bool Shows(const testing::VtCell& shown, const Cell& cell, ColorKind colors) {
   const CellLook look = CellLookOf(cell, colors);
   const bool colored = colors != ColorKind::Monochrome;
-  if (shown.look.background != (colored ? look.background : bench::DefaultColor) ||
+  if (shown.look.background != (colored ? look.background : testing::DefaultColor) ||
       shown.look.reverse != look.reverse) {
     return false;
   }
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::unique_ptr<TerminalCodes> made = ReadTerminalCodes("UTF-8", Palette::Pc);
   const TerminalCodes& codes = *made;
   FrameWriter writer(codes);
-  bench::VtScreen model;
+  testing::VtScreen model;
   model.backgroundErase = entry.backgroundErase;
   Screen screen;
   while (!input.Empty()) {

@@ -17,15 +17,15 @@
 #include "console/utf8.h"
 #include "driver.h"
 #include "support/scripted_device.h"
+#include "support/vt_screen.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminfo.h"
-#include "vt_screen.h"
 
 namespace compat {
 namespace {
 
-using bench::DefaultColor;
-using bench::VtScreen;
+using testing::DefaultColor;
+using testing::VtScreen;
 
 struct EntryCase {
   const char* term;
@@ -68,7 +68,7 @@ std::string ForbiddenSequence(std::string_view bytes) {
 }
 
 // The differences between the model's cell and `cell` as the entry's kind of colour shows it.
-std::string CellDifference(const bench::VtCell& shown, const Cell& cell, ColorKind colors, bool terminalBlinks) {
+std::string CellDifference(const testing::VtCell& shown, const Cell& cell, ColorKind colors, bool terminalBlinks) {
   const CellLook look = CellLookOf(cell, colors);
   const bool colored = colors != ColorKind::Monochrome;
   const int background = colored ? look.background : DefaultColor;

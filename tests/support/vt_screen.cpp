@@ -1,10 +1,10 @@
-#include "vt_screen.h"
+#include "support/vt_screen.h"
 
 #include <algorithm>
 
 #include "console/utf8.h"
 
-namespace compat::bench {
+namespace compat::testing {
 
 namespace {
 
@@ -184,4 +184,4 @@ void VtScreen::Escape(std::string_view sequence) {
   ++notUnderstood;
 }
 
-}  // namespace compat::bench
+}  // namespace compat::testing

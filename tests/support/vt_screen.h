@@ -1,7 +1,8 @@
-// A screen model of the terminal the benchmark measures in (xterm-256color): replays the bytes a
-// program writes and keeps the characters, their colours and attributes, the cursor and whether
-// it shows. It knows the sequences that entry and the floor encoder use; any other sequence is
-// counted as not understood, so that a figure built on it is not trusted.
+// A screen model of an xterm-256color terminal, which the tests of the terminal's frames and the
+// benchmark replay a program's bytes into: keeps the characters, their colours and attributes,
+// the cursor and whether it shows. It knows the sequences that entry and the benchmark's floor
+// encoder use; any other sequence is counted as not understood, so that a result built on it is
+// not trusted.
 #pragma once
 
 #include <array>
@@ -9,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace compat::bench {
+namespace compat::testing {
 
 constexpr int VtRows = 25;
 constexpr int VtColumns = 80;
@@ -70,4 +71,4 @@ struct VtScreen {
   void ReverseIndex();
 };
 
-}  // namespace compat::bench
+}  // namespace compat::testing

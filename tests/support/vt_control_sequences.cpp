@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "keys/sequence_parameters.h"
-#include "vt_screen.h"
+#include "support/vt_screen.h"
 
-namespace compat::bench {
+namespace compat::testing {
 
 namespace {
 
@@ -223,4 +223,4 @@ void VtScreen::ControlSequence(std::string_view sequence) {
   }
 }
 
-}  // namespace compat::bench
+}  // namespace compat::testing
