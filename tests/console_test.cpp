@@ -9,9 +9,6 @@
 namespace compat::testing {
 namespace {
 
-// w: the console's first colours, white on black; y: yellow on blue.
-constexpr Legend Looks = {{'w', pc::White, pc::Black}, {'y', pc::Yellow, pc::Blue}};
-
 TEST(Console, ClearScreenFillsEveryCellInTheColoursInForceAndHomesTheCursor) {
   ScriptedConsole c;
   c.console.Locate(10, 10);
@@ -42,14 +39,14 @@ TEST(Console, PrintLineEndsTheLineAndTheEmptyTextOnlyEndsIt) {
   EXPECT_EQ(c.screen().cursorColumn, 1);
   c.console.PrintLine();
   EXPECT_EQ(c.screen().cursorRow, 8);
-  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 6, 7), PictureOf({"    Hello", "w", "", "w"}));
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 6, 7), PictureOf({"    Hello", "g", "", "g"}));
 }
 
 TEST(Console, TextLongerThanTheRestOfTheRowStartsOnTheNextRow) {
   ScriptedConsole c;
   c.console.Locate(3, 75);
   c.console.PrintText("0123456789");
-  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 3, 4), PictureOf({"", "w", "0123456789", "w"}));
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 3, 4), PictureOf({"", "g", "0123456789", "g"}));
   // A text that just fits stays on its row.
   c.console.Locate(5, 71);
   c.console.PrintText("0123456789");
@@ -104,7 +101,7 @@ TEST(Console, LineEndOnRow24ScrollsRowsOneTo24AndLeavesRow25) {
   c.console.PrintLine();
   EXPECT_EQ(RowText(c.screen(), 1), RowOf(1, "row 2"));
   // The row that scrolls in takes the colours in force.
-  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 23, 25), PictureOf({"row 24", "w", "", "y", "row 25", "w"}));
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 23, 25), PictureOf({"row 24", "g", "", "y", "row 25", "g"}));
   EXPECT_EQ(c.screen().cursorRow, 24);
   // From row 25 the same scroll happens and the cursor goes to row 24.
   c.console.Locate(25, 1);
@@ -200,7 +197,7 @@ TEST(Console, ReadLineBackspacesAcrossARowBoundary) {
   c.device.Type({std::string(BackspaceKey), std::string(BackspaceKey), "X", std::string(EnterKey)});
   EXPECT_EQ(c.console.ReadLine(), "aX");
   EXPECT_EQ(RowText(c.screen(), 11), RowOf(79, "aX"));
-  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 12, 12), PictureOf({"", "w"}));
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 12, 12), PictureOf({"", "g"}));
   EXPECT_EQ(c.screen().cursorRow, 12);
 }
 

@@ -13,9 +13,6 @@
 namespace compat::testing {
 namespace {
 
-// b: yellow on blue; k: yellow on black.
-constexpr Legend Looks = {{'b', pc::Yellow, pc::Blue}, {'k', pc::Yellow, pc::Black}};
-
 TEST(InterviewSubject, IntroScreenNamesTheSubjectAndWaitsForSpaceOnly) {
   ScriptedConsole c;
   RunState state = Couple(Subject::Female);
@@ -25,55 +22,55 @@ TEST(InterviewSubject, IntroScreenNamesTheSubjectAndWaitsForSpaceOnly) {
   EXPECT_EQ(state.variance, 40);
   EXPECT_EQ(ScreenPicture(c.screen(), Looks), R"(
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
                             INTERVIEW FOR JANE DOE
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
                          Press <Space Bar> to begin.
-b
+y
 
-b
+y
 
-b
+y
 )");
   EXPECT_EQ(state.femaleSheet.Slot(1), "");
 }
@@ -90,35 +87,35 @@ k
 
 k
  INTERVIEW FOR JOHN SMITH
-kbbbbbbbbbbbbbbbbbbbbbbbbk
+kyyyyyyyyyyyyyyyyyyyyyyyyk
 
 k
  QUESTION # 10
-kbbbbbbbbbbbbbbk
+kyyyyyyyyyyyyyyk
 
 k
 ════════════════════════════════════════════════════════════════════════════════
-b
+y
   During love making the position I prefer is:
-b
+y
 
-b
+y
   <1> Always on the bottom
-b
+y
   <2> Usually on the bottom
-b
+y
   <3> Doesn't matter
-b
+y
   <4> Usually on the top
-b
+y
   <5> Always on the top
-b
+y
 
-b
+y
                        >Press the number that applies<
-b
+y
 ════════════════════════════════════════════════════════════════════════════════
-b
+y
 
 k
 
@@ -161,27 +158,27 @@ k
 
 k
 ════════════════════════════════════════════════════════════════════════════════
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 ════════════════════════════════════════════════════════════════════════════════
-b
+y
 
 k
 
@@ -218,55 +215,55 @@ TEST(InterviewSubject, TakesTypedAheadDigitsOnePerQuestionInOrder) {
   }
   EXPECT_EQ(ScreenPicture(c.screen(), Looks), R"(
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
                  That concludes your portion of the program.
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
 
-b
+y
                       Press the <Space Bar> to continue.
-b
+y
 
-b
+y
 
-b
+y
 )");
 }
 

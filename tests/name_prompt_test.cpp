@@ -12,9 +12,6 @@
 namespace compat::testing {
 namespace {
 
-// y: yellow on blue; h: blue on white.
-constexpr Legend Looks = {{'y', pc::Yellow, pc::Blue}, {'h', pc::Blue, pc::White}};
-
 struct PromptCase {
   Subject subject;
   const char* picture;

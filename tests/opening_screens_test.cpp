@@ -94,60 +94,57 @@ TEST(InstructionsScreen, ShowsEveryRowInItsColoursAndIgnoresOtherKeys) {
   ScriptedConsole c;
   c.console.SetColor(pc::Red, pc::White);
   const Screen screen = DrawnWithIgnoredKeys(ShowInstructions, c);
-  // y: yellow on black; b: blinking yellow on black; n: bright white on black.
-  const Legend looks = {
-      {'y', pc::Yellow, pc::Black}, {'b', Blinking(pc::Yellow), pc::Black}, {'n', pc::BrightWhite, pc::Black}};
-  EXPECT_EQ(ScreenPicture(screen, looks), R"(
+  EXPECT_EQ(ScreenPicture(screen, Looks), R"(
 
-y
+k
 
-y
+k
 
-y
+k
 
-y
+k
 This program measures the sexual compatibility of a couple. You will be
-y
+k
 asked a series of twenty-five multiple choice questions. After each question
-y
+k
 press the number that applies. Press <B> to back up one question. DO NOT
-yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbby
+kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbbbbbk
 USE THE ENTER KEY!
-bbbbbbbbbbbbbbbbbby
+bbbbbbbbbbbbbbbbbbk
 
-y
+k
 NOTE:Most of the questions are personal and at no time are your answers
-nnnnny
+nnnnnk
 displayed on the screen or in the final evaluation.
-y
+k
 
-y
+k
 For a true measure of compatibility, please be honest.
-y
+k
 
-y
+k
 
-y
+k
 
-y
+k
 
-y
+k
 
-y
+k
 
-y
+k
 
-y
+k
 
-y
+k
 
-y
+k
                         Press <Space Bar> to continue.
-y
+k
 
-y
+k
 
-y
+k
 )");
   EXPECT_EQ(screen.foreground, pc::Yellow);
   EXPECT_EQ(screen.background, pc::Black);

@@ -68,19 +68,8 @@ TEST(Report, SevenRemarksOfAnExcellentRatingScrollOneRow) {
   RunState state = AllSevenRemarks();
   EvaluateCompatibility(state);
   const Report report(state);
-  EXPECT_EQ(ScreenPicture(report.c.screen(), Looks), R"(
-
-y
-SUBJECTS: Jane Doe and John Smith
-yyyyyyyyyyhhhhhhhhhhhhhhhhhhhhhhhy
-
-y
-VARIANCE IN ANSWERS  =  6
-y
-COMPATIBILITY RATING =  94 %  ->EXCELLENT
-yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyvvvvvvvvvy
-
-y
+  EXPECT_EQ(ScreenPicture(report.c.screen(), Looks, 1, 6), ReportHeader(6, "EXCELLENT", 2));
+  EXPECT_EQ(ScreenPicture(report.c.screen(), Looks, 7, ScreenRows), R"(
 The two of you belong together, if you are as compatible in other areas
 y
 of life as you are sexually, you have found the ideal relationship.
@@ -124,17 +113,8 @@ y
 
 TEST(Report, SevenRemarksOfAGoodRatingScrollTwoRows) {
   const Report report(WithFigures(AllSevenRemarks(), 15));
-  EXPECT_EQ(ScreenPicture(report.c.screen(), Looks), R"(
-SUBJECTS: Jane Doe and John Smith
-yyyyyyyyyyhhhhhhhhhhhhhhhhhhhhhhhy
-
-y
-VARIANCE IN ANSWERS  =  15
-y
-COMPATIBILITY RATING =  85 %  ->GOOD
-yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyvvvvy
-
-y
+  EXPECT_EQ(ScreenPicture(report.c.screen(), Looks, 1, 5), ReportHeader(15, "GOOD", 3));
+  EXPECT_EQ(ScreenPicture(report.c.screen(), Looks, 6, ScreenRows), R"(
 You have a good sexual relationship. You vary slightly in attitudes and
 y
 needs, but with adequate communication and understanding you should have few

@@ -16,28 +16,13 @@
 namespace compat::testing {
 namespace {
 
-std::string Figure(int value) { return " " + std::to_string(value) + " "; }
-
 TEST(Report, ShowsNamesFiguresVerdictAndRemarksOfAGoodRating) {
   RunState state = StateWith({{2, 5, 3}, {3, 3, 5}, {5, 1, 3}, {10, 1, 5}, {25, 1, 1}});
   EvaluateCompatibility(state);
   const Report report(state);
   const Screen& screen = report.c.screen();
-  EXPECT_EQ(ScreenPicture(screen, Looks), R"(
-COMPATIBILITY EVALUATION
-y
-
-y
-SUBJECTS: Jane Doe and John Smith
-yyyyyyyyyyhhhhhhhhhhhhhhhhhhhhhhhy
-
-y
-VARIANCE IN ANSWERS  =  16
-y
-COMPATIBILITY RATING =  84 %  ->GOOD
-yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyvvvvy
-
-y
+  EXPECT_EQ(ScreenPicture(screen, Looks, 1, 7), ReportHeader(16, "GOOD"));
+  EXPECT_EQ(ScreenPicture(screen, Looks, 8, ScreenRows), R"(
 You have a good sexual relationship. You vary slightly in attitudes and
 y
 needs, but with adequate communication and understanding you should have few
@@ -90,21 +75,8 @@ TEST(Report, TerribleWarnsInBlinkingRedAndShowsNoRemarks) {
   EvaluateCompatibility(state);
   const Report report(state);
   const Screen& screen = report.c.screen();
-  EXPECT_EQ(ScreenPicture(screen, Looks), R"(
-COMPATIBILITY EVALUATION
-y
-
-y
-SUBJECTS: Jane Doe and John Smith
-yyyyyyyyyyhhhhhhhhhhhhhhhhhhhhhhhy
-
-y
-VARIANCE IN ANSWERS  =  100
-y
-COMPATIBILITY RATING =  0 %  ->TERRIBLE
-yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyvvvvvvvvy
-
-y
+  EXPECT_EQ(ScreenPicture(screen, Looks, 1, 7), ReportHeader(100, "TERRIBLE"));
+  EXPECT_EQ(ScreenPicture(screen, Looks, 8, ScreenRows), R"(
 You are living in two entirely different sexual worlds. If your relationship
 y
 survives it will not be because of sexual compatibility.

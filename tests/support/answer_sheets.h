@@ -75,10 +75,30 @@ inline RunState WithFigures(RunState state, int variance) {
   return state;
 }
 
-// y: yellow on blue; h: blue on white; v: blinking yellow on blue; w: blinking red on blue.
-inline constexpr Legend Looks = {{'y', pc::Yellow, pc::Blue},
-                                 {'h', pc::Blue, pc::White},
-                                 {'v', Blinking(pc::Yellow), pc::Blue},
-                                 {'w', Blinking(pc::Red), pc::Blue}};
+// A number as the report prints it: a blank for its sign before it and a blank after it.
+inline std::string Figure(int value) { return " " + std::to_string(value) + " "; }
+
+// Rows `first` to 7 of the report of StateWith's partners for `variance`: the heading, the
+// names, the figures and the rating's word, as a picture in Looks.
+inline std::string ReportHeader(int variance, std::string_view word, int first = 1) {
+  const std::string rating = "COMPATIBILITY RATING = " + Figure(100 - variance) + "%  ->";
+  const std::vector<std::string> rows = {
+      "COMPATIBILITY EVALUATION",
+      "y",
+      "",
+      "y",
+      "SUBJECTS: Jane Doe and John Smith",
+      std::string(10, 'y') + std::string(23, 'h') + "y",
+      "",
+      "y",
+      "VARIANCE IN ANSWERS  =  " + std::to_string(variance),
+      "y",
+      rating + std::string(word),
+      std::string(rating.size(), 'y') + std::string(word.size(), 'v') + "y",
+      "",
+      "y",
+  };
+  return PictureOf({rows.begin() + 2 * (first - 1), rows.end()});
+}
 
 }  // namespace compat::testing

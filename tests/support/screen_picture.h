@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/pc_colors.h"
 #include "console/screen.h"
 #include "console/utf8.h"
 
@@ -21,7 +22,7 @@ struct LookLetter {
   int foreground;
   int background;
 };
-// The looks a picture names, each by its letter; a test's legends are constants.
+// The looks a picture names, each by its letter.
 class Legend {
  public:
   constexpr Legend(std::initializer_list<LookLetter> looks) {
@@ -44,6 +45,14 @@ class Legend {
   std::array<LookLetter, 8> looks_{};
   std::size_t count_ = 0;
 };
+
+// The letters of the looks the tests' pictures show: y yellow on blue, h blue on white, v blinking
+// yellow on blue, w blinking red on blue, k yellow on black, b blinking yellow on black, n bright
+// white on black, g white on black (the console's colours at start).
+inline constexpr Legend Looks = {{'y', pc::Yellow, pc::Blue},           {'h', pc::Blue, pc::White},
+                                 {'v', Blinking(pc::Yellow), pc::Blue}, {'w', Blinking(pc::Red), pc::Blue},
+                                 {'k', pc::Yellow, pc::Black},          {'b', Blinking(pc::Yellow), pc::Black},
+                                 {'n', pc::BrightWhite, pc::Black},     {'g', pc::White, pc::Black}};
 
 // Rows `first` to `last` of `screen`, two lines each: the characters as their glyphs (in UTF-8),
 // without the blanks that end the row; then the looks, one letter a cell, the last letter
