@@ -278,5 +278,31 @@ y
 )");
 }
 
+// A Backspace with nothing typed has nothing to take back: the echo stays at the start of the
+// input, and the prompt above it is untouched.
+TEST(EnterName, BackspaceOnAnEmptyLineLeavesTheEchoAndThePromptAlone) {
+  ScriptedConsole c;
+  RunState state;
+  c.device.TypeText(std::string(10, '\b') + "jane doe\r");
+  EnterName(c.console, state, Subject::Female);
+  EXPECT_EQ(state.femaleName, "JANE DOE");
+  EXPECT_EQ(ScreenPicture(c.screen(), Looks, 6, 12), R"(
+Interview for:
+y
+
+y
+Type name of FEMALE (First and Last)
+yyyyyyyyyyyyyhhhhhhy
+then press the <ENTER> key.
+y
+
+y
+    jane doe
+y
+
+y
+)");
+}
+
 }  // namespace
 }  // namespace compat::testing
