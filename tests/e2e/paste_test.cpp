@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -26,16 +27,24 @@ long BeepsIn(const std::string& recording) {
   return std::count(bytes.begin(), bytes.end(), '\a');
 }
 
+// Types the way from the title screen to the first name prompt; false when a screen on the way
+// does not show.
+bool ReachesNameEntry(const TmuxSession& session) {
+  for (const RunStep& step : std::span(StepsToReport).first(2)) {
+    if (!Shows(session, step.shows)) {
+      return false;
+    }
+    session.Type(std::string(step.typed));
+  }
+  return Shows(session, StepsToReport[2].shows);
+}
+
 TEST(Paste, TypesItsFirstLineAtNameEntryAndNothingElsewhereWithOneBeep) {
   const std::string recording = "/tmp/compat-paste-" + std::to_string(getpid());
   std::remove(recording.c_str());
   const TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
   session.RecordOutput(recording);
-  ASSERT_TRUE(Shows(session, TitleShows));
-  session.Type(" ");
-  ASSERT_TRUE(Shows(session, InstructionsShows));
-  session.Type(" ");
-  ASSERT_TRUE(Shows(session, "of FEMALE"));
+  ASSERT_TRUE(ReachesNameEntry(session));
 
   session.Paste("Jane Doe\nJohn Doe\n 1 2 3 4 5 1 2 3\n");
   ASSERT_TRUE(Shows(session, "of MALE")) << "the first line did not end the name";
@@ -69,11 +78,7 @@ TEST(Paste, TypesItsFirstLineAtNameEntryAndNothingElsewhereWithOneBeep) {
 // processor time; the keys typed after it are taken again.
 TEST(Paste, NeverEndedGivesTheKeyboardBackAfterAPause) {
   const TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
-  ASSERT_TRUE(Shows(session, TitleShows));
-  session.Type(" ");
-  ASSERT_TRUE(Shows(session, InstructionsShows));
-  session.Type(" ");
-  ASSERT_TRUE(Shows(session, "of FEMALE"));
+  ASSERT_TRUE(ReachesNameEntry(session));
   session.SendBytes("\x1b[200~Jane Doe\r");
   const long long before = ProcessorNanoseconds(session.PanePid());
   std::this_thread::sleep_for(1500ms);
