@@ -21,6 +21,20 @@ constexpr int PasteStart = 200;
 // command, privacy message, application program command.
 constexpr std::u32string_view StringIntroducers = U"PX]^_";
 
+// The classes of a sequence's characters after its introducer, as ECMA-48 sorts them.
+bool IsParameter(char32_t character) { return character >= 0x30 && character <= 0x3F; }
+bool IsIntermediate(char32_t character) { return character >= 0x20 && character <= 0x2F; }
+bool IsFinal(char32_t character) { return character >= 0x40 && character <= 0x7E; }
+
+// Where the parameters and intermediates that start at `start` end.
+std::size_t EndOfParameters(std::u32string_view characters, std::size_t start) {
+  std::size_t end = start;
+  while (end < characters.size() && (IsParameter(characters[end]) || IsIntermediate(characters[end]))) {
+    ++end;
+  }
+  return end;
+}
+
 EscapeRead NoKey(std::size_t used, Reading next = Reading::Keys) { return {used, "", next}; }
 
 bool IsLetter(char32_t character) {
@@ -91,10 +105,7 @@ EscapeRead LinuxFunctionKey(std::u32string_view characters) {
 // ESC [ or ESC O, then parameters and intermediates up to a final character.
 EscapeRead Sequence(std::u32string_view characters) {
   const char32_t introducer = characters[1];
-  std::size_t end = 2;
-  while (end < characters.size() && (IsParameter(characters[end]) || IsIntermediate(characters[end]))) {
-    ++end;
-  }
+  const std::size_t end = EndOfParameters(characters, 2);
   if (end - 2 > LongestSequence) {
     return NoKey(end, Reading::OverlongSequence);
   }
@@ -159,6 +170,14 @@ EscapeRead ReadInString(std::u32string_view characters) {
   }
   // An Esc that does not make ST ends the string and begins a key of its own.
   return characters[1] == StringTerminatorFinal ? NoKey(2) : ReadEscape(characters);
+}
+
+EscapeRead ReadInOverlongSequence(std::u32string_view characters) {
+  const std::size_t end = EndOfParameters(characters, 0);
+  if (end == characters.size()) {
+    return NoKey(end, Reading::OverlongSequence);
+  }
+  return NoKey(IsFinal(characters[end]) ? end + 1 : end);
 }
 
 }  // namespace compat

@@ -31,10 +31,9 @@ EscapeRead ReadEscape(std::u32string_view characters);
 // Reads on inside a control string: its text goes, BEL or ST ends it, another Esc ends it and
 // begins a key.
 EscapeRead ReadInString(std::u32string_view characters);
-
-// The classes of a sequence's characters after its introducer, as ECMA-48 sorts them.
-constexpr bool IsParameter(char32_t character) { return character >= 0x30 && character <= 0x3F; }
-constexpr bool IsIntermediate(char32_t character) { return character >= 0x20 && character <= 0x2F; }
-constexpr bool IsFinal(char32_t character) { return character >= 0x40 && character <= 0x7E; }
+// Reads on inside an overlong sequence: its parameters and intermediates go, its final character
+// ends it. Takes none when the front character ends it by being no part of a sequence: that
+// character is then read as it stands.
+EscapeRead ReadInOverlongSequence(std::u32string_view characters);
 
 }  // namespace compat

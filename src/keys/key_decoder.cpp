@@ -98,12 +98,10 @@ std::size_t KeyDecoder::DecodeFront(std::u32string_view characters) {
     return used;
   }
   if (reading_ == Reading::OverlongSequence) {
-    if (IsParameter(character) || IsIntermediate(character)) {
-      return 1;
-    }
-    reading_ = Reading::Keys;
-    if (IsFinal(character)) {
-      return 1;
+    const EscapeRead read = ReadInOverlongSequence(characters);
+    reading_ = read.next;
+    if (read.used > 0) {
+      return read.used;
     }
   }
   if (reading_ == Reading::ControlString || character == EscCharacter) {

@@ -2,7 +2,8 @@
 // character, a control code 1 to 26 for Ctrl with a letter, or character 0 and a PC scan code for
 // keys without a character. The bytes are characters of a given character set (the locale's),
 // decoded through iconv. Touches nothing else: the caller feeds the bytes read and tells how long
-// no byte has arrived, so that a lone Esc can be told from the start of an escape sequence.
+// no byte has arrived, so that a lone Esc can be told from the start of an escape sequence and a
+// paste whose end mark never comes stops taking the keys after it.
 #pragma once
 
 #include <deque>
