@@ -3,6 +3,7 @@
 // floors, and their key-to-frame latencies.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "measurements.h"
+#include "progress.h"
 
 namespace compat::bench {
 namespace {
@@ -73,6 +75,8 @@ long long SystemCallsToFirstFrame(const std::vector<std::string>& argv) {
 
 }  // namespace
 
+constexpr int StartupRoundsALine = 25;
+
 // Rounds of compat, each peer and cat of compat's first frame in turn, so that the machine's
 // load falls on all of them alike; the median of each.
 StartupFigures MeasureStartups(const Options& options, int rounds) {
@@ -90,6 +94,10 @@ StartupFigures MeasureStartups(const Options& options, int rounds) {
   programs.emplace_back("cat of compat's first frame", std::vector<std::string>{"/bin/cat", frameFile});
   std::vector<std::vector<double>> times(programs.size());
   for (int round = 0; round < rounds; ++round) {
+    if (round % StartupRoundsALine == 0) {
+      Progress("start-up: rounds " + std::to_string(round + 1) + " to " +
+               std::to_string(std::min(round + StartupRoundsALine, rounds)) + " of " + std::to_string(rounds));
+    }
     for (const std::size_t index : TurnOrder(round, programs.size())) {
       times[index].push_back(StartupMs(programs[index].second));
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "measurements.h"
+#include "progress.h"
 
 namespace compat::bench {
 
@@ -116,6 +117,7 @@ RunFigures MeasureWholeRun(const Options& options, int idleSeconds, const std::v
     const bool wanted = std::ranges::find(idleKinds, step.wait) != idleKinds.end();
     if (wanted && std::ranges::find(measured, step.wait) == measured.end()) {
       measured.push_back(step.wait);
+      Progress("idle at the " + step.wait + " for " + std::to_string(idleSeconds) + " s");
       figures.idle.push_back(Idle(process, step.wait, idleSeconds));
     }
   }
@@ -164,6 +166,8 @@ LatencyRounds MeasureLatencyRounds(const Options& options, const std::vector<std
   LatencyRounds measured;
   measured.peerMs.resize(peers.size());
   for (int round = 0; round < rounds; ++round) {
+    Progress("latency: whole run " + std::to_string(round + 1) + " of " + std::to_string(rounds) +
+             ", the echo program and the peers beside it");
     std::vector<std::unique_ptr<KeyedProgram>> beside;
     std::vector<std::vector<double>*> latencies;
     beside.push_back(EchoProgram(options));
@@ -213,6 +217,7 @@ std::unique_ptr<KeyedProgram> EchoProgram(const Options& options) {
 }
 
 BlinkFigures MeasureProgramBlink(const Options& options, int seconds) {
+  Progress("the title blinked by the program under TERM=kitty for " + std::to_string(seconds) + " s");
   PtyProcess process({options.compat}, {"TERM=kitty", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"});
   process.ReadUntilIdle(StepTimeoutMs);
   const long long before = process.CpuNanoseconds();
@@ -231,6 +236,7 @@ BlinkFigures MeasureProgramBlink(const Options& options, int seconds) {
 }
 
 double BusyPollShare(const Options& options, int seconds) {
+  Progress("a continuous key poll, for comparison, for " + std::to_string(seconds) + " s");
   PtyProcess process({options.busyPoll}, Environment());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   return Idle(process, "busy poll", seconds).share;
