@@ -1,20 +1,13 @@
 // The page on a phone: held sideways with its touch keys and a whole run by taps, and held upright.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  Enter, Space, cellSize, evaluateWith, key, launch, modelScreensFor, openPage, phoneLandscape, phonePortrait,
-  readScreen, screenDifference, typed, waitIdle,
+  Enter, Space, cellSize, evaluateWith, key, modelScreensFor, openPage, phoneLandscape, phonePortrait, readScreen,
+  screenDifference, screenshots, sharedBrowser, typed, waitIdle,
 } from './page_driver.mjs';
-import { screenshots } from './run_helpers.mjs';
 
-let browser;
-before(async () => {
-  browser = await launch();
-  mkdirSync(screenshots, { recursive: true });
-});
-after(async () => browser?.close());
+const session = sharedBrowser();
 
 // Taps the on-screen key for a key, or types a name through the system keyboard's text field.
 async function tap(page, k) {
@@ -32,7 +25,7 @@ async function tap(page, k) {
 }
 
 test('on a phone held sideways the grid and its keys fit, and a whole run is done by taps', async () => {
-  const { page, errors } = await openPage(browser, phoneLandscape);
+  const { page, errors } = await openPage(session.browser, phoneLandscape);
   const measure = () => evaluateWith(page, [cellSize], () => {
     const keys = document.getElementById('keys').getBoundingClientRect();
     const grid = document.getElementById('screen').getBoundingClientRect();
@@ -77,7 +70,7 @@ test('on a phone held sideways the grid and its keys fit, and a whole run is don
 });
 
 test('on a phone held upright the page asks to turn it, its cells are whole device pixels, and it still works', async () => {
-  const { page } = await openPage(browser, phonePortrait);
+  const { page } = await openPage(session.browser, phonePortrait);
   const layout = await evaluateWith(page, [cellSize], () => ({
     cell: [cellSize()[0], document.querySelector('#screen > div').getBoundingClientRect().height],
     turn: getComputedStyle(document.getElementById('turn')).display,

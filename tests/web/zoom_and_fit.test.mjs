@@ -1,20 +1,13 @@
 // The browser edition's fit: browser zoom, and a phone's system keyboard.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { mkdirSync } from 'node:fs';
+import { test } from 'node:test';
 import { resolve } from 'node:path';
 import {
-  desktop, evaluateWith, launch, openPage, phoneLandscape, waitIdle,
+  desktop, evaluateWith, openPage, phoneLandscape, screenshots, sharedBrowser, waitIdle,
 } from './page_driver.mjs';
 import { cdp, pressAll, tapKey, toQuestion } from './access_helpers.mjs';
-import { screenshots } from './run_helpers.mjs';
 
-let browser;
-before(async () => {
-  browser = await launch();
-  mkdirSync(screenshots, { recursive: true });
-});
-after(async () => browser?.close());
+const session = sharedBrowser();
 
 // In the page: the grid's box, a row's height, and the size of a cell in device pixels.
 function gridGeometry() {
@@ -26,7 +19,7 @@ function gridGeometry() {
 
 // The rows of pixels down one column of a screenshot, as hex colours, read in a blank page.
 async function pixelColumn(png, x) {
-  const reader = await browser.newPage();
+  const reader = await session.browser.newPage();
   const column = await reader.evaluate(async (base64, at) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
@@ -45,7 +38,7 @@ async function pixelColumn(png, x) {
 }
 
 test('browser zoom makes the text larger without seams and the page scrolls; back at 100 % the fit returns', async () => {
-  const { page } = await openPage(browser);
+  const { page } = await openPage(session.browser);
   await pressAll(page, toQuestion);
   const fitted = await evaluateWith(page, [gridGeometry], () => gridGeometry());
   assert.equal(fitted.scrolls, false, 'at 100 % the grid fits the window');
@@ -112,7 +105,7 @@ async function aboveKeyboard(page, { height, offsetTop }, texts) {
 }
 
 test('on a phone held sideways with its keyboard up, the name prompt and the typed name show at a legible size', async () => {
-  const { page } = await openPage(browser, phoneLandscape);
+  const { page } = await openPage(session.browser, phoneLandscape);
   await tapKey(page, ' ');
   await tapKey(page, ' ');
   await cdp(page, 'Input.insertText', { text: 'ann' });
