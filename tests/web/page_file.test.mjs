@@ -53,3 +53,12 @@ test('the page makes no network request and stores nothing', async () => {
   assert.deepEqual(stored, { cookies: '', local: 0, session: 0, databases: 0 });
   await page.close();
 });
+
+test('the page describes itself, and lets a phone keyboard resize its layout, not only cover it', async () => {
+  const { page } = await openPage(session.browser);
+  const meta = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('meta[name]')]
+    .map((element) => [element.name, element.content])));
+  assert.match(meta.description ?? '', /^compat: .{40,}/);
+  assert.ok(meta.viewport.split(/,\s*/).includes('interactive-widget=resizes-content'), meta.viewport);
+  await page.close();
+});
