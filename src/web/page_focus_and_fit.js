@@ -114,7 +114,7 @@
     const width = Math.max(1, Math.round(fitted * devicePixelRatio)) / devicePixelRatio;
     const style = document.body.style;
     style.setProperty('--w', `${width}px`);
-    style.setProperty('--gap', `${width - probe.getBoundingClientRect().width / columns}px`);
+    style.setProperty('--narrow', `${width * columns / probe.getBoundingClientRect().width}`);
     screen.style.height = rowsShown < rows ? `${rowsShown * 2 * width}px` : '';
   }
 

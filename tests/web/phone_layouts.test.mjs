@@ -34,7 +34,8 @@ test('on a phone held sideways the grid and its keys fit, and a whole run is don
       right: grid.right, turn: getComputedStyle(document.getElementById('turn')).display };
   });
   const layout = await measure();
-  assert.deepEqual(layout.cell, [7, 14]);
+  // (Rows are narrowed by a factor measured in layout units: a cell may be a 5000th of a pixel off.)
+  assert.deepEqual(layout.cell.map((size) => Math.round(size * 100) / 100), [7, 14]);
   assert.ok(layout.keysShown, 'the touch keys show');
   assert.ok(layout.top >= 0 && layout.bottom <= phoneLandscape.height && layout.right <= phoneLandscape.width, JSON.stringify(layout));
   assert.equal(layout.turn, 'none');

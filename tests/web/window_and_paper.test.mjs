@@ -103,6 +103,57 @@ for (const [engine, session] of Object.entries(sessions)) {
   });
 }
 
+// In a blank page: the pixel rows of a PNG from `top` to `bottom`, `left` to `right` (device pixels),
+// each as the spread of its green channel (the frame's yellow and the box's blue differ most in it).
+async function rowSpreads(reader, png, { left, right, top, bottom }) {
+  return reader.evaluate(async (base64, box) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    context.drawImage(image, 0, 0);
+    const spreads = [];
+    for (let y = box.top; y < box.bottom; ++y) {
+      const data = context.getImageData(box.left, y, box.right - box.left, 1).data;
+      const greens = data.filter((_, i) => i % 4 === 1);
+      spreads.push(Math.max(...greens) - Math.min(...greens));
+    }
+    return spreads;
+  }, png.toString('base64'), { left, right, top, bottom });
+}
+
+for (const [engine, session] of Object.entries(sessions)) {
+  test(`${engine}: a frame's double line is even along its length, with no seam where two cells join`, async () => {
+    const reader = await sessions.chromium.browser.newPage();
+    const found = [];
+    // (Not yet at 2.75, where both engines still draw a fainter seam.)
+    for (const window of [{ width: 1280, height: 800 }, { width: 1280, height: 800, ratio: 2 },
+      ...windows.filter(({ ratio }) => ratio && ratio !== 2.75)]) {
+      const { page } = await openPage(session.browser, viewportOf(window, engine));
+      await pressAll(page, toQuestion);
+      // The first row of the question's frame, in device pixels, where its lines are (0.39 to
+      // 0.61 of the row's height down).
+      const band = await page.evaluate(() => {
+        const row = [...document.querySelectorAll('#screen > div')].find((line) => line.textContent.startsWith('═'.repeat(80)));
+        const box = row.getBoundingClientRect();
+        // A shot is of the visual viewport, which a phone's browser may have panned.
+        const at = (value, offset) => Math.round((value - offset) * devicePixelRatio);
+        const { offsetLeft, offsetTop } = visualViewport;
+        return { left: at(box.left + box.width / 10, offsetLeft), right: at(box.right - box.width / 10, offsetLeft),
+          top: at(box.top + box.height * 0.3, offsetTop), bottom: at(box.bottom - box.height * 0.3, offsetTop) };
+      });
+      // (A shot beyond the viewport would resize the window for it, and the page would fit anew.)
+      const spreads = await rowSpreads(reader, await page.screenshot({ captureBeyondViewport: false }), band);
+      const uneven = spreads.filter((spread) => spread > 8);
+      if (uneven.length > 0) {
+        found.push(`${nameOf(window)}: ${uneven.length} of ${spreads.length} pixel rows uneven, by up to ${Math.max(...uneven)}`);
+      }
+      await page.close();
+    }
+    await reader.close();
+    assert.deepEqual(found, []);
+  });
+}
+
 // The relative luminance of a colour as [red, green, blue] bytes, and its contrast against white.
 const luminance = (rgb) => rgb.map((byte) => {
   const c = byte / 255;
