@@ -70,7 +70,17 @@
   let rowsShown = rows;
 
   function fit() {
-    const keyHeight = (height) => document.body.style.setProperty('--key', `${height}px`);
+    if (!keysBar.hidden) {
+      fitKeys();
+    }
+    fitCells(room());
+    alignGrid();
+    showTypedRows();
+  }
+
+  // The tallest touch keys that leave the grid a legible cell, or the cell the shortest keys leave.
+  function fitKeys() {
+    const keyHeight = (height) => keysBar.style.setProperty('--key', `${height}px`);
     keyHeight(keyHeights.at(-1));
     const wanted = Math.min(legibleCell, cellIn(room()));
     for (const height of keyHeights) {
@@ -79,9 +89,6 @@
         break;
       }
     }
-    fitCells(room());
-    alignGrid();
-    showTypedRows();
   }
 
   // The room for the grid at the first zoom, in CSS pixels: across, down, and the visual viewport
