@@ -105,6 +105,7 @@
   // The largest cell of whole device pixels, twice as high as wide, that lets the whole grid fit.
   const cellIn = ({ across, down }) => Math.max(2, Math.min(wholePixels(across / columns), wholePixels(down / (2 * rows))));
 
+  // Sizes the cells for the room, and lays the page out in the part of it a keyboard leaves in view.
   function fitCells({ across, down, view }) {
     let fitted = cellIn({ across, down });
     const typingAboveKeyboard = view !== null && cursor >= 0 && fitted < legibleCell && wholePixels(across / columns) >= legibleCell;

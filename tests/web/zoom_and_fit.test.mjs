@@ -150,7 +150,9 @@ test('on a phone held upright, a keyboard over the lower part of the page leaves
     const found = await aboveKeyboard(page, { height: 504, offsetTop }, ['Type name of FEMALE', null]);
     assert.deepEqual({ covered: found.covered, cut: found.shown.filter(({ showsWhole }) => !showsWhole) },
       { covered: [], cut: [] }, `with the view from ${offsetTop} down`);
+    if (offsetTop === 0) {
+      await page.screenshot({ path: resolve(screenshots, 'phone-upright-keyboard-up.png'), clip: { x: 0, y: 0, width: 390, height: 504 } });
+    }
   }
-  await page.screenshot({ path: resolve(screenshots, 'phone-upright-keyboard-up.png'), clip: { x: 0, y: 0, width: 390, height: 504 } });
   await page.close();
 });
