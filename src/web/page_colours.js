@@ -40,8 +40,20 @@
       const colour = css(colourOf(i));
       rules += `.f${i}{color:${colour}}` + (i < 8 ? `.b${i}{background:${colour};--b:${colour}}` : '');
     }
-    document.getElementById('palette').textContent = rules;
+    document.getElementById('palette').textContent = rules + printRules();
     clearPairs();
+  }
+
+  // On white paper each colour keeps its hue, darkened where it is lighter than 4.5:1 allows, over
+  // the clearer colours too, which are for the screen's backgrounds.
+  function printRules() {
+    const paper = [255, 255, 255];
+    let rules = '';
+    for (let i = 0; i < 16; ++i) {
+      const colour = colourOf(i);
+      rules += `.f${i}{color:${css(contrast(colour, paper) >= 4.5 ? colour : clearForeground(colour, paper))}!important}`;
+    }
+    return `@media print{${rules}}`;
   }
 
   function clearPairs() {

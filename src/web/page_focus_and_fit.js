@@ -50,7 +50,8 @@
   }
 
   // Whole device pixels a cell (at the first zoom), twice as high as wide, as large as the window
-  // allows with the bars under it, above the system keyboard where one shows. Browser zoom keeps
+  // allows with the bars under it, above the system keyboard where one shows, and the grid's origin
+  // on a whole device pixel too, so that no edge of a cell falls between two. Browser zoom keeps
   // the cell's size from before it, so that the text grows with it and the page scrolls; back at
   // the first zoom the fit is as before. While a name is typed above a phone's keyboard that leaves
   // too little height for the whole grid at a legible size, the cells keep that size and the grid
@@ -61,28 +62,77 @@
   const wholePixels = (size) => Math.floor((0.05 + size) * firstRatio) / firstRatio;
   // The smallest cell whose text is 12 CSS pixels (the font's size is 2 * 2048 / 2384 of the cell's width).
   const legibleCell = Math.ceil(12 * 2384 / (2 * 2048) * firstRatio) / firstRatio;
+  // The root's client box is the layout viewport without its scroll bars. innerWidth is the part of
+  // the page in view, which grows with the content where a phone's browser zooms out to show it all.
+  const layoutViewport = document.documentElement;
+  // Touch keys as tall as a finger wants, shorter only where that would shrink the grid's text below legible.
+  const keyHeights = [44, 40, 36, 34];
   let rowsShown = rows;
+
   function fit() {
+    if (!keysBar.hidden) {
+      fitKeys();
+    }
+    fitCells(room());
+    alignGrid();
+    showTypedRows();
+  }
+
+  // The tallest touch keys that leave the grid a legible cell, or the cell the shortest keys leave.
+  function fitKeys() {
+    const keyHeight = (height) => keysBar.style.setProperty('--key', `${height}px`);
+    keyHeight(keyHeights.at(-1));
+    const wanted = Math.min(legibleCell, cellIn(room()));
+    for (const height of keyHeights) {
+      keyHeight(height);
+      if (cellIn(room()) >= wanted) {
+        break;
+      }
+    }
+  }
+
+  // The room for the grid at the first zoom, in CSS pixels: across, down, and the visual viewport
+  // where a phone's keyboard may cover part of the page.
+  function room() {
     const zoom = devicePixelRatio / firstRatio;
     const bars = (keysBar.hidden ? 0 : keysBar.offsetHeight) + (endedBar.hidden ? 0 : endedBar.offsetHeight) +
       document.getElementById('turn').offsetHeight;
     const view = touch && visualViewport ? visualViewport : null;
-    const room = (view ? view.height * view.scale : innerHeight) * zoom - bars;
-    const across = wholePixels(innerWidth * zoom / columns);
-    let fitted = Math.max(2, Math.min(across, wholePixels(room / (2 * rows))));
-    const typingAboveKeyboard = view !== null && cursor >= 0 && fitted < legibleCell && across >= legibleCell;
+    const down = (view ? view.height * view.scale : layoutViewport.clientHeight) * zoom - bars;
+    return { across: layoutViewport.clientWidth * zoom, down, view };
+  }
+
+  // The largest cell of whole device pixels, twice as high as wide, that lets the whole grid fit.
+  const cellIn = ({ across, down }) => Math.max(2, Math.min(wholePixels(across / columns), wholePixels(down / (2 * rows))));
+
+  // Sizes the cells for the room, and lays the page out in the part of it a keyboard leaves in view.
+  function fitCells({ across, down, view }) {
+    let fitted = cellIn({ across, down });
+    const typingAboveKeyboard = view !== null && cursor >= 0 && fitted < legibleCell && wholePixels(across / columns) >= legibleCell;
     if (typingAboveKeyboard) {
       fitted = legibleCell;
     }
-    rowsShown = typingAboveKeyboard ? Math.max(1, Math.min(rows, Math.floor(room / (2 * fitted)))) : rows;
+    rowsShown = typingAboveKeyboard ? Math.max(1, Math.min(rows, Math.floor(down / (2 * fitted)))) : rows;
+    // A keyboard that shrinks only the visual viewport (Safari's) covers the layout's lower part:
+    // the page is laid out in the part left in view, where the browser has panned it.
+    const covered = view !== null && view.height * view.scale < layoutViewport.clientHeight - 1;
     document.body.classList.toggle('above-keyboard', typingAboveKeyboard);
-    document.body.style.paddingTop = typingAboveKeyboard ? `${view.offsetTop}px` : '';
+    document.body.style.paddingTop = covered || typingAboveKeyboard ? `${view.offsetTop}px` : '';
+    document.body.style.minHeight = covered ? `${view.height * view.scale}px` : '';
     const width = Math.max(1, Math.round(fitted * devicePixelRatio)) / devicePixelRatio;
     const style = document.body.style;
     style.setProperty('--w', `${width}px`);
-    style.setProperty('--gap', `${width - probe.getBoundingClientRect().width / columns}px`);
+    style.setProperty('--narrow', `${width * columns / probe.getBoundingClientRect().width}`);
     screen.style.height = rowsShown < rows ? `${rowsShown * 2 * width}px` : '';
-    showTypedRows();
+  }
+
+  // Centring puts the grid's origin anywhere between device pixels: it moves back to the last whole one.
+  function alignGrid() {
+    screen.style.left = screen.style.top = '';
+    const box = screen.getBoundingClientRect();
+    const offset = (at) => (Math.floor(at * devicePixelRatio + 0.01) - at * devicePixelRatio) / devicePixelRatio;
+    screen.style.left = `${offset(box.left + scrollX)}px`;
+    screen.style.top = `${offset(box.top + scrollY)}px`;
   }
 
   // Where the grid shows only some rows: from the screen's first row of text down, or up from the

@@ -29,6 +29,7 @@
   for (let row = 0; row < rows; ++row) {
     const line = screen.insertBefore(document.createElement('div'), textField);
     line.setAttribute('aria-hidden', 'true');
+    line.style.setProperty('--row', row);
     lines.push(line);
   }
   const glyphs = new Array(rows * columns).fill(' ');

@@ -1,19 +1,13 @@
 // The page's blinking text and its name entry: the blink's rate, and a name typed, pasted and erased.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  Enter, Space, cellsOfRun, evaluateWith, key, launch, modelScreensFor, openPage, pagePath, press, readScreen, rowText,
-  screenDifference, typed, waitIdle,
+  Enter, Space, cellsOfRun, evaluateWith, key, modelScreensFor, openPage, pagePath, press, readScreen, rowText,
+  screenDifference, sharedBrowser, typed, waitIdle,
 } from './page_driver.mjs';
-import { screenshots, typeAndCompare } from './run_helpers.mjs';
+import { typeAndCompare } from './run_helpers.mjs';
 
-let browser;
-before(async () => {
-  browser = await launch();
-  mkdirSync(screenshots, { recursive: true });
-});
-after(async () => browser?.close());
+const session = sharedBrowser();
 
 // What changes on the screen over `milliseconds`: the kinds of change, and for each run whose
 // attributes change, its cells and how often it changed.
@@ -33,7 +27,7 @@ async function changesOver(page, milliseconds) {
 }
 
 test('blinking text blinks about twice a second and alone changes; a still screen runs no timer', async () => {
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   // Counts the page's repeating timers and animation frames still pending.
   await page.evaluateOnNewDocument(() => {
     const live = new Set();
@@ -81,7 +75,7 @@ test('blinking text blinks about twice a second and alone changes; a still scree
 });
 
 test('name entry takes é and a paste, shows a blinking underline cursor, and Backspace erases', async () => {
-  const { page } = await openPage(browser);
+  const { page } = await openPage(session.browser);
   const codes = { 'é': '82', 'ë': '89', '₧': '9e' };
   const keys = [Space, Space, ...typed('José', codes)];
   await typeAndCompare(page, keys);

@@ -4,18 +4,15 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  Space, desktop, key, launch, openPage, pagePath, typed, waitIdle, webBuild,
+  Space, desktop, key, openPage, pagePath, screenshots, sharedBrowser, typed, waitIdle,
 } from './page_driver.mjs';
 import { pressAll, toQuestion } from './access_helpers.mjs';
 
-const screenshots = resolve(webBuild, 'screenshots');
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => browser?.close());
+const session = sharedBrowser();
 
 // The colour and background of every run of text on the screen, with their contrast ratio.
 function pairsShown() {
@@ -55,7 +52,7 @@ async function eachKindOfScreen(page, check) {
 }
 
 test('axe-core finds nothing on each kind of screen (the PC colours are the default)', async () => {
-  const { page } = await openPage(browser);
+  const { page } = await openPage(session.browser);
   const found = {};
   await eachKindOfScreen(page, async (kind) => { found[kind] = await runAxe(page, { 'color-contrast': { enabled: false } }); });
   assert.deepEqual(found, { title: [], question: [], report: [], 'ended page': [] });
@@ -64,7 +61,7 @@ test('axe-core finds nothing on each kind of screen (the PC colours are the defa
 
 for (const feature of [{ name: 'prefers-contrast', value: 'more' }, { name: 'forced-colors', value: 'active' }]) {
   test(`with ${feature.name}: ${feature.value} every colour pair shown is 4.5:1 or more, and axe finds nothing`, async () => {
-    const { page } = await openPage(browser);
+    const { page } = await openPage(session.browser);
     // The emulation lasts as long as its session.
     const client = await page.createCDPSession();
     await client.send('Emulation.setEmulatedMedia', { features: [feature] });
@@ -103,7 +100,7 @@ async function shotsOfBlinkingCell(page, count) {
 }
 
 test('with reduced motion the blinking text holds still and is shown; a hidden tab runs no timer', async () => {
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   await page.evaluateOnNewDocument(() => {
     const live = new Set();
     const { setInterval: start, clearInterval: stop } = window;

@@ -1,22 +1,20 @@
 // The browser edition's ways to type: input methods and inserted text, a character of three
 // UTF-8 bytes, the browser's own keys, a large paste, and the audio context of the beeps.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  Enter, Space, desktop, evaluateWith, key, launch, modelScreensFor, openPage, pagePath, phoneLandscape, press,
-  readScreen, rowText, screenDifference, typed, waitIdle,
+  Enter, Space, desktop, evaluateWith, key, modelScreensFor, openPage, pagePath, phoneLandscape, press, readScreen,
+  rowText, screenDifference, sharedBrowser, typed, waitIdle,
 } from './page_driver.mjs';
 import { cdp, focused, pressAll, tapKey, toFemaleName, toQuestion, toReport } from './access_helpers.mjs';
 
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => browser?.close());
+const session = sharedBrowser();
 
 // An input method composes a word in several updates and then commits it: the name takes the
 // committed word once, on a desktop and on a phone alike, with no field tapped first.
 for (const [layout, viewport] of [['desktop', desktop], ['phone held sideways', phoneLandscape]]) {
   test(`composed text is typed once, as committed, on the ${layout} layout`, async () => {
-    const { page, errors } = await openPage(browser, viewport);
+    const { page, errors } = await openPage(session.browser, viewport);
     if (viewport.hasTouch) {
       await tapKey(page, ' ');
       await tapKey(page, ' ');
@@ -50,7 +48,7 @@ for (const [layout, viewport] of [['desktop', desktop], ['phone held sideways', 
 }
 
 test('text inserted without a key press types at name entry and answers a question', async () => {
-  const { page } = await openPage(browser);
+  const { page } = await openPage(session.browser);
   await pressAll(page, toFemaleName);
   await page.evaluate(() => {
     window.keydowns = 0;
@@ -78,7 +76,7 @@ test('text inserted without a key press types at name entry and answers a questi
 });
 
 test('a character of three UTF-8 bytes is typed: √ by key and by inserted text', async () => {
-  const { page } = await openPage(browser);
+  const { page } = await openPage(session.browser);
   await pressAll(page, toFemaleName);
   await press(page, key('√', 'fb'));
   await cdp(page, 'Input.insertText', { text: '√' });
@@ -95,7 +93,7 @@ function dispatchKey([name, init]) {
 }
 
 test('the browser keeps its own keys; the program prevents only the keys a screen reads', async () => {
-  const { page } = await openPage(browser);
+  const { page } = await openPage(session.browser);
   await pressAll(page, toQuestion);
   const browserKeys = [['F5'], ['F11'], ['F12'], ['Tab'], ['Tab', { shiftKey: true }], ['Escape'], ['ArrowLeft', { altKey: true }],
     ['ArrowRight', { altKey: true }], ['ArrowDown'], ['PageDown'], ['Home'], ['End'], ['q', { metaKey: true }],
@@ -109,7 +107,7 @@ test('the browser keeps its own keys; the program prevents only the keys a scree
 });
 
 test('Cmd-Q at the report neither quits nor is taken from the browser', async () => {
-  const { page } = await openPage(browser);
+  const { page } = await openPage(session.browser);
   await pressAll(page, toReport);
   const report = await readScreen(page);
   assert.match(rowText(report), /COMPATIBILITY RATING/);
@@ -159,7 +157,7 @@ test('a 100 KB paste at name entry settles within 300 ms: the line takes what fi
 // A browser may hold a page's audio context suspended although it was made after a key (as some
 // phone browsers do); the next key or tap starts it, so that the beeps after it sound.
 test('the beeps\' audio context is made after the first key, and a suspended one is started by the next', async () => {
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   await page.evaluateOnNewDocument(() => {
     window.contexts = [];
     const Real = window.AudioContext;
@@ -184,7 +182,7 @@ test('the beeps\' audio context is made after the first key, and a suspended one
 
 // Opens the page with every beep counted in window.beeps.
 async function openCountingBeeps() {
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   await page.evaluateOnNewDocument(() => {
     window.beeps = 0;
     const start = OscillatorNode.prototype.start;

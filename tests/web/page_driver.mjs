@@ -2,7 +2,8 @@
 // page, pressing and tapping keys, reading the screen back cell by cell, and the screens the
 // console model shows for the same keys (compat_model_screens from the native build).
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdirSync } from 'node:fs';
+import { after, before } from 'node:test';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -11,6 +12,7 @@ const repository = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const webBuild = process.env.COMPAT_WEB_BUILD || resolve(repository, 'build-web');
 export const pagePath = resolve(webBuild, 'compat.html');
 export const pageUrl = pathToFileURL(pagePath).href;
+export const screenshots = resolve(webBuild, 'screenshots');
 const modelScreens = process.env.COMPAT_MODEL_SCREENS || resolve(repository, 'build/tests/compat_model_screens');
 
 // The PC colours as the page must show them, by colour number.
@@ -25,13 +27,30 @@ export const phoneLandscape = { width: 844, height: 390, isMobile: true, hasTouc
 export const phonePortrait = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 export const desktop = { width: 1280, height: 800 };
 
-export async function launch() {
+// The browsers the tests drive: Chromium through DevTools, Firefox through WebDriver BiDi.
+const engines = {
+  // Chromium's sandbox refuses to run as root, as in CI.
+  chromium: { executablePath: '/usr/bin/chromium', args: ['--disable-gpu', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])] },
+  firefox: { browser: 'firefox', executablePath: '/usr/bin/firefox-esr' },
+};
+
+export async function launch(engine = 'chromium') {
   if (!existsSync(pagePath)) {
     throw new Error(`${pagePath} is missing: build the web preset first`);
   }
-  // Chromium's sandbox refuses to run as root, as in CI.
-  const args = ['--disable-gpu', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
-  return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+  return puppeteer.launch({ ...engines[engine], headless: true });
+}
+
+// What every file of page tests sets up: one browser for all its tests, closed after them, and the
+// screenshots' folder. `session.browser` is there once the tests start.
+export function sharedBrowser(engine = 'chromium') {
+  const session = { browser: null };
+  before(async () => {
+    session.browser = await launch(engine);
+    mkdirSync(screenshots, { recursive: true });
+  });
+  after(async () => session.browser?.close());
+  return session;
 }
 
 // Opens the page and waits until the program waits for its first key. `requests` collects the

@@ -1,19 +1,14 @@
 // The page as a file: its size, its embedded font, and that it fetches and stores nothing.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, statSync } from 'node:fs';
+import { readFileSync, statSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  Space, desktop, key, launch, openPage, pagePath, readScreen, rowText, waitIdle, webBuild,
+  Space, desktop, key, openPage, pagePath, readScreen, rowText, sharedBrowser, waitIdle, webBuild,
 } from './page_driver.mjs';
-import { firstRun, screenshots } from './run_helpers.mjs';
+import { firstRun } from './run_helpers.mjs';
 
-let browser;
-before(async () => {
-  browser = await launch();
-  mkdirSync(screenshots, { recursive: true });
-});
-after(async () => browser?.close());
+const session = sharedBrowser();
 
 test('the page is one file of at most 250 KB', () => {
   const size = statSync(pagePath).size;
@@ -24,7 +19,7 @@ test('every code page 437 glyph is in the embedded font, at one advance', async 
   const glyphs = readFileSync(resolve(webBuild, 'src/web/glyphs.txt'), 'utf8').trim().split(',')
     .map((code) => parseInt(code.slice(2), 16));
   assert.equal(glyphs.length, 256);
-  const { page } = await openPage(browser);
+  const { page } = await openPage(session.browser);
   // A glyph the font lacks is drawn from another font, whose advance is not DejaVu's 1233/2048 em.
   const widths = await page.evaluate((codes) => {
     const context = document.createElement('canvas').getContext('2d');
@@ -36,7 +31,7 @@ test('every code page 437 glyph is in the embedded font, at one advance', async 
 });
 
 test('the page makes no network request and stores nothing', async () => {
-  const { page, requests } = await openPage(browser, desktop);
+  const { page, requests } = await openPage(session.browser, desktop);
   const client = await page.createCDPSession();
   await client.send('Network.enable');
   await client.send('Network.emulateNetworkConditions',
@@ -56,5 +51,14 @@ test('the page makes no network request and stores nothing', async () => {
     databases: (await indexedDB.databases()).length,
   }));
   assert.deepEqual(stored, { cookies: '', local: 0, session: 0, databases: 0 });
+  await page.close();
+});
+
+test('the page describes itself, and lets a phone keyboard resize its layout, not only cover it', async () => {
+  const { page } = await openPage(session.browser);
+  const meta = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('meta[name]')]
+    .map((element) => [element.name, element.content])));
+  assert.match(meta.description ?? '', /^compat: .{40,}/);
+  assert.ok(meta.viewport.split(/,\s*/).includes('interactive-widget=resizes-content'), meta.viewport);
   await page.close();
 });

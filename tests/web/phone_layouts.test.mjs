@@ -1,20 +1,14 @@
 // The page on a phone: held sideways with its touch keys and a whole run by taps, and held upright.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  Enter, Space, cellSize, evaluateWith, key, launch, modelScreensFor, openPage, phoneLandscape, phonePortrait,
-  readScreen, screenDifference, typed, waitIdle,
+  Enter, Space, cellSize, evaluateWith, key, modelScreensFor, openPage, phoneLandscape, phonePortrait, readScreen,
+  screenDifference, screenshots, sharedBrowser, typed, waitIdle,
 } from './page_driver.mjs';
-import { screenshots } from './run_helpers.mjs';
+import { tapKey } from './access_helpers.mjs';
 
-let browser;
-before(async () => {
-  browser = await launch();
-  mkdirSync(screenshots, { recursive: true });
-});
-after(async () => browser?.close());
+const session = sharedBrowser();
 
 // Taps the on-screen key for a key, or types a name through the system keyboard's text field.
 async function tap(page, k) {
@@ -32,7 +26,7 @@ async function tap(page, k) {
 }
 
 test('on a phone held sideways the grid and its keys fit, and a whole run is done by taps', async () => {
-  const { page, errors } = await openPage(browser, phoneLandscape);
+  const { page, errors } = await openPage(session.browser, phoneLandscape);
   const measure = () => evaluateWith(page, [cellSize], () => {
     const keys = document.getElementById('keys').getBoundingClientRect();
     const grid = document.getElementById('screen').getBoundingClientRect();
@@ -40,7 +34,8 @@ test('on a phone held sideways the grid and its keys fit, and a whole run is don
       right: grid.right, turn: getComputedStyle(document.getElementById('turn')).display };
   });
   const layout = await measure();
-  assert.deepEqual(layout.cell, [7, 14]);
+  // (Rows are narrowed by a factor measured in layout units: a cell may be a 5000th of a pixel off.)
+  assert.deepEqual(layout.cell.map((size) => Math.round(size * 100) / 100), [7, 14]);
   assert.ok(layout.keysShown, 'the touch keys show');
   assert.ok(layout.top >= 0 && layout.bottom <= phoneLandscape.height && layout.right <= phoneLandscape.width, JSON.stringify(layout));
   assert.equal(layout.turn, 'none');
@@ -77,7 +72,7 @@ test('on a phone held sideways the grid and its keys fit, and a whole run is don
 });
 
 test('on a phone held upright the page asks to turn it, its cells are whole device pixels, and it still works', async () => {
-  const { page } = await openPage(browser, phonePortrait);
+  const { page } = await openPage(session.browser, phonePortrait);
   const layout = await evaluateWith(page, [cellSize], () => ({
     cell: [cellSize()[0], document.querySelector('#screen > div').getBoundingClientRect().height],
     turn: getComputedStyle(document.getElementById('turn')).display,
@@ -93,4 +88,66 @@ test('on a phone held upright the page asks to turn it, its cells are whole devi
   await tap(page, Space);
   assert.equal(screenDifference(await readScreen(page), model[1]), '');
   await page.close();
+});
+
+const tabletPortrait = { width: 768, height: 1024, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+const tabletLandscape = { ...tabletPortrait, width: 1024, height: 768 };
+
+// In the page: the fit as a phone shows it: the cell, the grid's box, how far the browser has zoomed
+// the page out to show it all, and whether it scrolls.
+function phoneFit() {
+  const grid = document.getElementById('screen').getBoundingClientRect();
+  const root = document.scrollingElement;
+  return { cell: grid.width / 80, grid: [grid.left, grid.top, grid.width, grid.height], scale: visualViewport.scale,
+    scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight };
+}
+
+test('a phone or tablet turned sideways and back upright, loaded either way, gets the fit it would load with', async () => {
+  const settle = () => new Promise((done) => setTimeout(done, 200));
+  for (const [upright, sideways] of [[phonePortrait, phoneLandscape], [tabletPortrait, tabletLandscape]]) {
+    const loaded = new Map();
+    for (const viewport of [upright, sideways]) {
+      const { page } = await openPage(session.browser, viewport);
+      loaded.set(viewport, await page.evaluate(phoneFit));
+      await page.close();
+    }
+    for (const [first, other] of [[upright, sideways], [sideways, upright]]) {
+      const { page } = await openPage(session.browser, first);
+      for (const turned of [other, first, other]) {
+        await page.setViewport(turned);
+        await settle();
+        assert.deepEqual(await page.evaluate(phoneFit), loaded.get(turned),
+          `${turned.width}x${turned.height} after ${first.width}x${first.height}`);
+      }
+      await page.close();
+    }
+  }
+});
+
+// In the page: the heights of the touch keys and fields on view, the grid's cell and how much of the
+// window's height the grid and its bars leave.
+function touchKeys() {
+  const shown = [...document.querySelectorAll('#keys button, #keys input')].filter((control) => control.offsetHeight > 0);
+  const body = document.getElementById('program').getBoundingClientRect();
+  return { heights: [...new Set(shown.map((control) => control.getBoundingClientRect().height))],
+    cell: document.getElementById('screen').getBoundingClientRect().width / 80, spare: innerHeight - body.height };
+}
+
+test('the touch keys are 44 pixels tall, shorter only where the window leaves no room at the legible cell', async () => {
+  for (const viewport of [phonePortrait, phoneLandscape, tabletPortrait, tabletLandscape]) {
+    const { page } = await openPage(session.browser, viewport);
+    for (const bar of ['the answer keys', 'the name field']) {
+      const found = await page.evaluate(touchKeys);
+      const where = `${bar} at ${viewport.width}x${viewport.height}: ${JSON.stringify(found)}`;
+      assert.equal(found.heights.length, 1, where);
+      const [height] = found.heights;
+      // Text of 12 pixels or more is 7 pixels a cell; a key shorter than 44 only where the grid has that.
+      assert.ok(height === 44 || (height >= 24 && found.cell >= 7 && found.spare < 4), where);
+      if (bar === 'the answer keys') {
+        await tapKey(page, ' ');
+        await tapKey(page, ' ');
+      }
+    }
+    await page.close();
+  }
 });

@@ -1,10 +1,7 @@
-// What the tests of whole runs in the page share: the screenshots' folder, the keys of the runs
+// What the tests of whole runs in the page share: the keys of the runs
 // they make, the kinds of screen a run shows, and a run typed key by key against the model's screens.
 import assert from 'node:assert/strict';
-import { resolve } from 'node:path';
-import { Enter, Space, key, modelScreensFor, press, readScreen, screenDifference, typed, webBuild } from './page_driver.mjs';
-
-export const screenshots = resolve(webBuild, 'screenshots');
+import { Enter, Space, key, modelScreensFor, press, readScreen, screenDifference, typed } from './page_driver.mjs';
 
 // One run from the title to the report: two names and two sheets of 25 answers.
 export function runToReport(female, male, femaleAnswers, maleAnswers) {

@@ -1,14 +1,12 @@
 // What a screen reader is told and the accessibility tree, and the page's own markup.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  Enter, Space, desktop, key, launch, modelScreensFor, openPage, pagePath, press, typed, waitIdle,
+  Enter, Space, desktop, key, modelScreensFor, openPage, pagePath, press, sharedBrowser, typed, waitIdle,
 } from './page_driver.mjs';
 
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => browser?.close());
+const session = sharedBrowser();
 
 // Every node of the accessibility tree with its role and name.
 function axNodes(node, found = []) {
@@ -21,7 +19,7 @@ function axNodes(node, found = []) {
 // time the region changed, the nodes it was given, the elements it holds and their text as
 // laid out (line ends included).
 async function openRecorded() {
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   await page.evaluateOnNewDocument(() => {
     window.told = [];
     const record = (region, records) => {
@@ -168,12 +166,12 @@ test('the page declares its character set first, says it needs JavaScript, and h
   assert.match(head, /<meta charset="utf-8">/i, 'meta charset within the first 1024 bytes');
   const text = file.toString('utf8');
   assert.ok(text.indexOf('Bitstream Vera') > text.indexOf('<meta charset'), 'the font notice is still there, below it');
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   await page.setJavaScriptEnabled(false);
   await page.goto(`file://${pagePath}`);
   assert.match(await page.evaluate(() => document.body.innerText), /turn JavaScript on/);
   await page.close();
-  const { page: running } = await openPage(browser);
+  const { page: running } = await openPage(session.browser);
   // The focus shows: the screen that holds it has a ring in place of the field's own.
   const ring = await running.evaluate(() => {
     const style = getComputedStyle(document.getElementById('screen'));

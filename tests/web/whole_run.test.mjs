@@ -1,20 +1,15 @@
 // Whole runs in the page by keyboard, screen by screen against the console model, and the keys it
 // leaves alone. Leaves a screenshot of each kind of screen in build-web/screenshots.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  Enter, Space, key, launch, openPage, press, readScreen, rowText, screenDifference, typed, waitIdle,
+  Enter, Space, key, openPage, press, readScreen, rowText, screenDifference, screenshots, sharedBrowser, typed,
+  waitIdle,
 } from './page_driver.mjs';
-import { firstRun, screenKinds, screenshots, typeAndCompare, wholeSession } from './run_helpers.mjs';
+import { firstRun, screenKinds, typeAndCompare, wholeSession } from './run_helpers.mjs';
 
-let browser;
-before(async () => {
-  browser = await launch();
-  mkdirSync(screenshots, { recursive: true });
-});
-after(async () => browser?.close());
+const session = sharedBrowser();
 
 async function rowCopiedAsText(page, row) {
   return page.evaluate((r) => {
@@ -29,7 +24,7 @@ async function rowCopiedAsText(page, row) {
 }
 
 test('a whole run, A and a second run, then Q and a key show the model screens; the notice stays', async () => {
-  const { page, errors } = await openPage(browser);
+  const { page, errors } = await openPage(session.browser);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'text', 'the screen\'s text field takes focus at once');
   const title = await readScreen(page);
   assert.equal(await rowCopiedAsText(page, 11), title.text[11], 'a row copies as its 80 characters');
@@ -64,7 +59,7 @@ test('a whole run, A and a second run, then Q and a key show the model screens; 
 });
 
 test('an arrow key, which stays the browser\'s, still ends the closing notice', async () => {
-  const { page } = await openPage(browser);
+  const { page } = await openPage(session.browser);
   for (const k of [...firstRun, key('q', '71')]) {
     await press(page, k);
   }
@@ -79,7 +74,7 @@ test('an arrow key, which stays the browser\'s, still ends the closing notice', 
 });
 
 test('ignored keys change nothing, and the browser does not act on the keys the program reads', async () => {
-  const { page } = await openPage(browser);
+  const { page } = await openPage(session.browser);
   await page.evaluate(() => {
     window.prevented = {};
     addEventListener('keydown', (event) => { window.prevented[event.key] = event.defaultPrevented; });

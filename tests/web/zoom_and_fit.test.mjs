@@ -1,20 +1,13 @@
 // The browser edition's fit: browser zoom, and a phone's system keyboard.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { mkdirSync } from 'node:fs';
+import { test } from 'node:test';
 import { resolve } from 'node:path';
 import {
-  desktop, evaluateWith, launch, openPage, phoneLandscape, waitIdle,
+  desktop, evaluateWith, openPage, phoneLandscape, phonePortrait, screenshots, sharedBrowser, waitIdle,
 } from './page_driver.mjs';
 import { cdp, pressAll, tapKey, toQuestion } from './access_helpers.mjs';
-import { screenshots } from './run_helpers.mjs';
 
-let browser;
-before(async () => {
-  browser = await launch();
-  mkdirSync(screenshots, { recursive: true });
-});
-after(async () => browser?.close());
+const session = sharedBrowser();
 
 // In the page: the grid's box, a row's height, and the size of a cell in device pixels.
 function gridGeometry() {
@@ -26,7 +19,7 @@ function gridGeometry() {
 
 // The rows of pixels down one column of a screenshot, as hex colours, read in a blank page.
 async function pixelColumn(png, x) {
-  const reader = await browser.newPage();
+  const reader = await session.browser.newPage();
   const column = await reader.evaluate(async (base64, at) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
@@ -45,7 +38,7 @@ async function pixelColumn(png, x) {
 }
 
 test('browser zoom makes the text larger without seams and the page scrolls; back at 100 % the fit returns', async () => {
-  const { page } = await openPage(browser);
+  const { page } = await openPage(session.browser);
   await pressAll(page, toQuestion);
   const fitted = await evaluateWith(page, [gridGeometry], () => gridGeometry());
   assert.equal(fitted.scrolls, false, 'at 100 % the grid fits the window');
@@ -87,8 +80,8 @@ test('browser zoom makes the text larger without seams and the page scrolls; bac
 
 // In the page, with the visual viewport made `height` pixels high from `offsetTop` down (as a
 // phone's system keyboard leaves it, the browser having panned it so far): the rows of the screen
-// that hold each text, or the cursor, each with its size and how much of it shows, and where the
-// name field is.
+// that hold each text, or the cursor, each with its size and how much of it shows, and which of the
+// name field, Erase and Enter the keyboard covers.
 async function aboveKeyboard(page, { height, offsetTop }, texts) {
   return page.evaluate(async (view, wanted) => {
     for (const [name, value] of Object.entries(view)) {
@@ -106,13 +99,16 @@ async function aboveKeyboard(page, { height, offsetTop }, texts) {
       return { text, fontPx: parseFloat(getComputedStyle(grid).fontSize),
         showsWhole: row.top >= seen.top - 0.5 && row.bottom <= seen.bottom + 0.5 };
     });
-    const field = document.getElementById('typing').getBoundingClientRect();
-    return { shown, fieldShows: field.top >= view.offsetTop && field.bottom <= view.offsetTop + view.height };
+    const covered = ['#typing', '#keys [data-key="Backspace"]', '#keys [data-key="Enter"]'].filter((control) => {
+      const { top, bottom } = document.querySelector(control).getBoundingClientRect();
+      return top < view.offsetTop || bottom > view.offsetTop + view.height;
+    });
+    return { shown, covered };
   }, { height, offsetTop }, texts);
 }
 
 test('on a phone held sideways with its keyboard up, the name prompt and the typed name show at a legible size', async () => {
-  const { page } = await openPage(browser, phoneLandscape);
+  const { page } = await openPage(session.browser, phoneLandscape);
   await tapKey(page, ' ');
   await tapKey(page, ' ');
   await cdp(page, 'Input.insertText', { text: 'ann' });
@@ -123,7 +119,7 @@ test('on a phone held sideways with its keyboard up, the name prompt and the typ
   for (const offsetTop of [0, 220]) {
     const found = await aboveKeyboard(page, { height: 170, offsetTop }, [...prompt, null]);
     assert.deepEqual(legible(found), [], `with the view from ${offsetTop} down: ${JSON.stringify(found)}`);
-    assert.ok(found.fieldShows, `the name field shows with the view from ${offsetTop} down`);
+    assert.deepEqual(found.covered, [], `with the view from ${offsetTop} down`);
     if (offsetTop === 0) {
       await page.screenshot({ path: resolve(screenshots, 'phone-keyboard-up.png'), clip: { x: 0, y: 0, width: 844, height: 170 } });
     }
@@ -135,11 +131,28 @@ test('on a phone held sideways with its keyboard up, the name prompt and the typ
   await waitIdle(page);
   const refused = await aboveKeyboard(page, { height: 170, offsetTop: 0 }, [...prompt, 'Redo from start', null]);
   assert.deepEqual(legible(refused), [], JSON.stringify(refused));
+  assert.deepEqual(refused.covered, []);
   await page.screenshot({ path: resolve(screenshots, 'phone-keyboard-up-refused.png'), clip: { x: 0, y: 0, width: 844, height: 170 } });
   // With the keyboard down the whole grid is fitted again.
   await aboveKeyboard(page, { height: phoneLandscape.height, offsetTop: 0 }, []);
   const whole = await evaluateWith(page, [gridGeometry], () => gridGeometry());
   assert.deepEqual({ rowHeight: whole.rowHeight, scrolls: whole.scrolls }, { rowHeight: 14, scrolls: false });
   assert.equal(await page.$eval('#screen', (grid) => grid.getBoundingClientRect().height), 25 * 14);
+  await page.close();
+});
+
+test('on a phone held upright, a keyboard over the lower part of the page leaves the prompt, the name field, Erase and Enter in view', async () => {
+  const { page } = await openPage(session.browser, phonePortrait);
+  await tapKey(page, ' ');
+  await tapKey(page, ' ');
+  // A keyboard of 340 of the 844 pixels, as Safari shows it, with the view at the top or panned.
+  for (const offsetTop of [0, 120]) {
+    const found = await aboveKeyboard(page, { height: 504, offsetTop }, ['Type name of FEMALE', null]);
+    assert.deepEqual({ covered: found.covered, cut: found.shown.filter(({ showsWhole }) => !showsWhole) },
+      { covered: [], cut: [] }, `with the view from ${offsetTop} down`);
+    if (offsetTop === 0) {
+      await page.screenshot({ path: resolve(screenshots, 'phone-upright-keyboard-up.png'), clip: { x: 0, y: 0, width: 390, height: 504 } });
+    }
+  }
   await page.close();
 });
