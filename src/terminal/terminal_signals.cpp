@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <span>
 
 #include "terminal/signal_record.h"
 
@@ -39,8 +40,8 @@ alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
   _exit(SignalStatusBase + number);
 }
 
-// Curses gives up on some failures with exit() ("Out of memory"), wherever it is: while the
-// handlers are installed, the terminal goes back first.
+// A library may give up on a failure of its own with exit(), wherever it is: while the handlers
+// are installed, the terminal goes back first.
 void HandBackOnExit() {
   if (signalRecord.guarded != 0) {
     HandBackTerminal();
@@ -99,7 +100,7 @@ struct HandledSignal {
   bool overDefaultOnly;
 };
 
-constexpr std::array<HandledSignal, HandledSignalCount> AllHandledSignals() {
+constexpr std::array<HandledSignal, HandledSignalCount> FixedHandledSignals() {
   std::array<HandledSignal, HandledSignalCount> all{};
   std::size_t index = 0;
   for (const int number : EndingSignals) {
@@ -128,7 +129,28 @@ constexpr bool EachSignalOnce(const std::array<HandledSignal, HandledSignalCount
   }
   return true;
 }
-static_assert(EachSignalOnce(AllHandledSignals()));
+static_assert(EachSignalOnce(FixedHandledSignals()));
+
+// The fixed ones, then the real-time ones the system has.
+struct HandledSignals {
+  std::array<HandledSignal, HandledSignalCount + RealTimeSignalRoom> signals{};
+  std::size_t count = 0;
+};
+
+HandledSignals AllHandledSignals() {
+  HandledSignals all;
+  for (const HandledSignal& fixed : FixedHandledSignals()) {
+    all.signals.at(all.count++) = fixed;
+  }
+#ifdef SIGRTMIN
+  for (int number = SIGRTMIN; number <= SIGRTMAX && all.count < all.signals.size(); ++number) {
+    all.signals.at(all.count++) = {number, HandBackAndDie, true};
+  }
+#endif
+  return all;
+}
+
+std::span<const HandledSignal> Each(const HandledSignals& all) { return {all.signals.data(), all.count}; }
 
 // Ignored by whoever started us (nohup, a shell without job control, a trap): stays ignored.
 // A handler set up before us stays only where ours takes the place of the default alone.
@@ -154,25 +176,26 @@ SignalGuard::SignalGuard() {
   handlersOwn.ss_size = handlerStack.size();
   sigaltstack(&handlersOwn, &previousStack_);
 
-  const auto all = AllHandledSignals();
+  const HandledSignals all = AllHandledSignals();
   // No handler runs inside another: each blocks them all while it runs.
   sigset_t mask;
   sigemptyset(&mask);
-  for (const HandledSignal& handled : all) {
+  for (const HandledSignal& handled : Each(all)) {
     sigaddset(&mask, handled.number);
   }
   // Each handler goes in as the one found comes out. Blocked meanwhile, a signal that comes
   // waits for what is kept: one ignored before stays ignored.
   sigset_t before;
   sigprocmask(SIG_BLOCK, &mask, &before);
-  for (std::size_t index = 0; index < all.size(); ++index) {
+  for (std::size_t index = 0; index < all.count; ++index) {
+    const HandledSignal& handled = all.signals.at(index);
     struct sigaction action = {};
-    action.sa_handler = all.at(index).handler;
+    action.sa_handler = handled.handler;
     action.sa_mask = mask;
     action.sa_flags = SA_ONSTACK | SA_RESTART;
-    sigaction(all.at(index).number, &action, &previous_.at(index));
-    if (KeepsWhatWasThere(all.at(index), previous_.at(index))) {
-      sigaction(all.at(index).number, &previous_.at(index), nullptr);
+    sigaction(handled.number, &action, &previous_.at(index));
+    if (KeepsWhatWasThere(handled, previous_.at(index))) {
+      sigaction(handled.number, &previous_.at(index), nullptr);
     }
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -183,9 +206,9 @@ SignalGuard::~SignalGuard() {
     return;
   }
   HoldScreen(false);
-  const auto all = AllHandledSignals();
-  for (std::size_t index = 0; index < all.size(); ++index) {
-    sigaction(all.at(index).number, &previous_.at(index), nullptr);
+  const HandledSignals all = AllHandledSignals();
+  for (std::size_t index = 0; index < all.count; ++index) {
+    sigaction(all.signals.at(index).number, &previous_.at(index), nullptr);
   }
   sigaltstack(&previousStack_, nullptr);
   signalRecord.guarded = 0;
@@ -228,7 +251,8 @@ void StopUntilContinued() {
 void WaitWhileInBackground() {
   sigset_t handled;
   sigemptyset(&handled);
-  for (const HandledSignal& signal : AllHandledSignals()) {
+  const HandledSignals all = AllHandledSignals();
+  for (const HandledSignal& signal : Each(all)) {
     sigaddset(&handled, signal.number);
   }
   sigset_t before;

@@ -55,6 +55,10 @@ inline constexpr auto OtherEndingSignals = std::to_array<int>({
 });
 inline constexpr std::size_t HandledSignalCount =
     EndingSignals.size() + NoticedSignals.size() + CrashSignals.size() + OtherEndingSignals.size();
+// The real-time signals, SIGRTMIN to SIGRTMAX, end a process by default too, and come only from
+// outside as well. Their numbers are known at run time alone (the C library keeps the lowest for
+// itself); room for as many as any system has.
+inline constexpr std::size_t RealTimeSignalRoom = 64;
 
 class SignalGuard {
  public:
@@ -75,7 +79,7 @@ class SignalGuard {
 
  private:
   int wakeRead_ = -1;
-  std::array<struct sigaction, HandledSignalCount> previous_{};
+  std::array<struct sigaction, HandledSignalCount + RealTimeSignalRoom> previous_{};
   stack_t previousStack_{};
 };
 

@@ -39,7 +39,7 @@ std::string ModesText(const termios& modes) {
 }
 
 // Types from the title to the first question of the first partner, each step once the program
-// waits again.
+// waits again; the same keys take the line mode there too.
 bool ReachFirstQuestion(PtyProgram& program) {
   if (!program.ReadUntil(TitleShows)) {
     return false;
@@ -49,7 +49,8 @@ bool ReachFirstQuestion(PtyProgram& program) {
       return false;
     }
     if (step.shows.starts_with("QUESTION")) {
-      return program.Output().find(step.shows) != std::string::npos;
+      // The line mode ends the heading's line where the full screen goes on with blanks.
+      return program.Output().find(step.shows.substr(0, step.shows.find_last_not_of(' ') + 1)) != std::string::npos;
     }
     program.Type(step.typed);
   }
@@ -62,18 +63,29 @@ PtyStart AtAQuestion(std::vector<std::string> argv = {CompatBinary}, const std::
   return {.argv = std::move(argv), .environment = PtyEnvironment(extra), .nonBlocking = true};
 }
 
+// A signal, sent to the full screen or to the line mode.
 struct EndingSignal {
   int number;
+  bool plain = false;
   friend std::ostream& operator<<(std::ostream& out, const EndingSignal& signal) {
-    return out << sigabbrev_np(signal.number);
+    return out << SignalName(signal.number) << (signal.plain ? " to --plain" : "");
   }
 };
+
+// A test's name for the signal: letters, digits and underscores only.
+std::string TestName(const EndingSignal& signal) {
+  std::string name = SignalName(signal.number) + (signal.plain ? "_Plain" : "");
+  for (char& character : name) {
+    character = std::isalnum(static_cast<unsigned char>(character)) != 0 ? character : '_';
+  }
+  return name;
+}
 
 class EndedBy : public ::testing::TestWithParam<EndingSignal> {};
 
 TEST_P(EndedBy, TheSignalAfterHandingTheTerminalBackAsFound) {
   const int number = GetParam().number;
-  PtyProgram program(AtAQuestion());
+  PtyProgram program(GetParam().plain ? AtAQuestion({CompatBinary, "--plain"}) : AtAQuestion());
   ASSERT_TRUE(ReachFirstQuestion(program)) << "no question";
   kill(program.Pid(), number);
   const auto status = program.WaitForEnd(5s);
@@ -82,13 +94,14 @@ TEST_P(EndedBy, TheSignalAfterHandingTheTerminalBackAsFound) {
   const LeftBehind left = WhatOutputLeaves(program.Output());
   const bool modesAsFound = ModesText(program.Modes()) == ModesText(program.ModesAtStart());
   const bool flagsAsFound = program.StatusFlags() == program.StatusFlagsAtStart();
-  std::cout << "signal " << sigabbrev_np(number) << ": modes " << (modesAsFound ? "as found" : "changed")
-            << ", alternate screen " << (left.alternateScreen ? "up" : "left") << ", cursor "
-            << (left.cursorHidden ? "hidden" : "shown") << ", O_NONBLOCK " << (flagsAsFound ? "as found" : "changed")
-            << ", ended by " << DescribeEnd(*status) << "\n";
+  std::cout << "signal " << GetParam() << ": modes " << (modesAsFound ? "as found" : "changed") << ", alternate screen "
+            << (left.alternateScreen ? "up" : "left") << ", cursor " << (left.cursorHidden ? "hidden" : "shown")
+            << ", pastes " << (left.bracketedPaste ? "marked" : "plain") << ", O_NONBLOCK "
+            << (flagsAsFound ? "as found" : "changed") << ", ended by " << DescribeEnd(*status) << "\n";
   EXPECT_EQ(ModesText(program.Modes()), ModesText(program.ModesAtStart()));
   EXPECT_FALSE(left.alternateScreen) << "the screen for programs is still up";
   EXPECT_FALSE(left.cursorHidden) << "the cursor is still hidden";
+  EXPECT_FALSE(left.bracketedPaste) << "pastes are still marked";
   EXPECT_NE(program.StatusFlags() & O_NONBLOCK, 0) << "O_NONBLOCK was not put back";
   EXPECT_EQ(program.StatusFlags(), program.StatusFlagsAtStart());
   ASSERT_TRUE(WIFSIGNALED(*status)) << DescribeEnd(*status);
@@ -104,7 +117,14 @@ INSTANTIATE_TEST_SUITE_P(EndingSignals, EndedBy,
                                            EndingSignal{SIGXCPU}, EndingSignal{SIGXFSZ}, EndingSignal{SIGVTALRM},
                                            EndingSignal{SIGPROF}, EndingSignal{SIGIO}, EndingSignal{SIGPWR},
                                            EndingSignal{SIGSYS}),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param.number)); });
+                         [](const auto& info) { return TestName(info.param); });
+
+// Their numbers are known only at run time: the lowest, one between and the highest, in both modes.
+INSTANTIATE_TEST_SUITE_P(RealTimeSignals, EndedBy,
+                         ::testing::Values(EndingSignal{SIGRTMIN}, EndingSignal{SIGRTMIN + 3}, EndingSignal{SIGRTMAX},
+                                           EndingSignal{SIGRTMIN, true}, EndingSignal{SIGRTMAX - 5, true},
+                                           EndingSignal{SIGRTMAX, true}),
+                         [](const auto& info) { return TestName(info.param); });
 
 class NotEndedBy : public ::testing::TestWithParam<EndingSignal> {};
 
@@ -122,7 +142,7 @@ TEST_P(NotEndedBy, TheTerminalsStopSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, NotEndedBy, ::testing::Values(EndingSignal{SIGTTIN}, EndingSignal{SIGTTOU}),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param.number)); });
+                         [](const auto& info) { return TestName(info.param); });
 
 // A profiler's runtime sets its handler for SIGPROF before main: its samples go on, and so does
 // the program.

@@ -84,14 +84,17 @@ class PtyProgram {
 };
 
 // What the terminal shows once `output` has all been written to it, as far as the program's
-// hand-back goes: whether the screen for programs is still up and the cursor still hidden, by
-// xterm's codes for them.
+// hand-back goes: whether the screen for programs is still up, the cursor still hidden and pastes
+// still marked, by xterm's codes for them.
 struct LeftBehind {
   bool alternateScreen = false;
   bool cursorHidden = false;
+  bool bracketedPaste = false;
 };
 LeftBehind WhatOutputLeaves(std::string_view output);
 
+// A signal's name without "SIG": "TERM", and for a real-time one "RTMIN+3" or "RTMAX-1".
+std::string SignalName(int number);
 // "exit N" or "signal NAME" for a wait status.
 std::string DescribeEnd(int status);
 
