@@ -1,6 +1,7 @@
 #include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <unistd.h>
 
@@ -158,6 +159,21 @@ bool KeepsWhatWasThere(const HandledSignal& handled, const struct sigaction& fou
   return found.sa_handler == SIG_IGN || (handled.overDefaultOnly && found.sa_handler != SIG_DFL);
 }
 
+// `ulimit -t` sets the soft and the hard limit on processor time alike, and at the hard one the
+// kernel kills the process at once (SIGKILL), the terminal as the program left it. A soft limit a
+// second lower has SIGXCPU come first, and its handler hands the terminal back. A hard limit of a
+// second leaves no room.
+void LeaveRoomBeforeTheProcessorLimit() {
+  rlimit limit{};
+  constexpr rlim_t SecondsAtLeast = 2;
+  if (getrlimit(RLIMIT_CPU, &limit) != 0 || limit.rlim_max == RLIM_INFINITY || limit.rlim_cur != limit.rlim_max ||
+      limit.rlim_max < SecondsAtLeast) {
+    return;
+  }
+  limit.rlim_cur = limit.rlim_max - 1;
+  setrlimit(RLIMIT_CPU, &limit);
+}
+
 }  // namespace
 
 SignalGuard::SignalGuard() {
@@ -199,6 +215,7 @@ SignalGuard::SignalGuard() {
     }
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
+  LeaveRoomBeforeTheProcessorLimit();
 }
 
 SignalGuard::~SignalGuard() {

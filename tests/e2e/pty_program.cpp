@@ -138,6 +138,13 @@ void PtyProgram::Type(std::string_view bytes) const {
   static_cast<void>(written);
 }
 
+void PtyProgram::TypeWhatIsTaken(std::string_view bytes) const {
+  const int flags = fcntl(controller_, F_GETFL);
+  fcntl(controller_, F_SETFL, flags | O_NONBLOCK);
+  Type(bytes);
+  fcntl(controller_, F_SETFL, flags);
+}
+
 void PtyProgram::Resize(int rows, int columns) const {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);

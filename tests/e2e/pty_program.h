@@ -51,6 +51,8 @@ class PtyProgram {
   [[nodiscard]] const std::string& Output() const { return output_; }
 
   void Type(std::string_view bytes) const;
+  // Types as much of `bytes` as the terminal takes at once, without waiting for the program to read.
+  void TypeWhatIsTaken(std::string_view bytes) const;
   // A new window size: the program gets SIGWINCH.
   void Resize(int rows, int columns) const;
   // Whether the program sleeps in write(), as it does once the terminal's buffer is full.
