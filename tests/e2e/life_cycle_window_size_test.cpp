@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <ostream>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -37,6 +38,26 @@ TEST(LifeCycle, AWindowBelow80x25ShowsANoticeAndDropsKeysUntilItIsLargeEnough) {
   EXPECT_TRUE(session.Capture().Contains(TitleShows));
   session.Press({"Space"});
   EXPECT_TRUE(Shows(session, InstructionsShows));
+}
+
+// The cursor shows where a name is typed; the notice hides it, and the name entry, once back, shows it again.
+TEST(LifeCycle, AWindowThatShrinksDuringNameEntryHidesTheCursorUnderTheNotice) {
+  TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
+  for (const RunStep& step : std::span(StepsToReport).first(2)) {
+    ASSERT_TRUE(Shows(session, step.shows));
+    session.Type(std::string(step.typed));
+  }
+  const std::string_view nameEntry = StepsToReport.at(2).shows;
+  ASSERT_TRUE(Shows(session, nameEntry));
+  ASSERT_TRUE(session.WaitUntil([&session](const PaneCapture&) { return session.Cursor().visible; }))
+      << "no cursor at name entry";
+  session.Resize(80, 24);
+  ASSERT_TRUE(Shows(session, "too small"));
+  EXPECT_FALSE(session.Cursor().visible) << "the cursor shows over the notice";
+  session.Resize(80, 25);
+  ASSERT_TRUE(Shows(session, nameEntry));
+  EXPECT_TRUE(session.WaitUntil([&session](const PaneCapture&) { return session.Cursor().visible; }))
+      << "no cursor once the name entry is back";
 }
 
 TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
