@@ -62,7 +62,9 @@ inline constexpr std::size_t RealTimeSignalRoom = 64;
 
 class SignalGuard {
  public:
-  // Installs the handlers. A signal ignored by whoever started the program stays ignored.
+  // Installs the handlers. A signal ignored by whoever started the program stays ignored. A
+  // soft limit on processor time equal to the hard one is lowered a second, for SIGXCPU to come
+  // before the kernel's SIGKILL.
   SignalGuard();
   SignalGuard(const SignalGuard&) = delete;
   SignalGuard& operator=(const SignalGuard&) = delete;
