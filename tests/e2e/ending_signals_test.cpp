@@ -269,7 +269,8 @@ std::string ProcessorTimeLimits(int pid) {
       std::string soft;
       std::string hard;
       values >> soft >> hard;
-      return soft + " " + hard;
+      soft += " ";
+      return soft += hard;
     }
   }
   return "";
