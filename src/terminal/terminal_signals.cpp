@@ -1,12 +1,14 @@
 #include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <span>
 
 #include "terminal/signal_record.h"
 
@@ -39,8 +41,8 @@ alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
   _exit(SignalStatusBase + number);
 }
 
-// Curses gives up on some failures with exit() ("Out of memory"), wherever it is: while the
-// handlers are installed, the terminal goes back first.
+// A library may give up on a failure of its own with exit(), wherever it is: while the handlers
+// are installed, the terminal goes back first.
 void HandBackOnExit() {
   if (signalRecord.guarded != 0) {
     HandBackTerminal();
@@ -99,7 +101,7 @@ struct HandledSignal {
   bool overDefaultOnly;
 };
 
-constexpr std::array<HandledSignal, HandledSignalCount> AllHandledSignals() {
+constexpr std::array<HandledSignal, HandledSignalCount> FixedHandledSignals() {
   std::array<HandledSignal, HandledSignalCount> all{};
   std::size_t index = 0;
   for (const int number : EndingSignals) {
@@ -128,12 +130,48 @@ constexpr bool EachSignalOnce(const std::array<HandledSignal, HandledSignalCount
   }
   return true;
 }
-static_assert(EachSignalOnce(AllHandledSignals()));
+static_assert(EachSignalOnce(FixedHandledSignals()));
+
+// The fixed ones, then the real-time ones the system has.
+struct HandledSignals {
+  std::array<HandledSignal, HandledSignalCount + RealTimeSignalRoom> signals{};
+  std::size_t count = 0;
+};
+
+HandledSignals AllHandledSignals() {
+  HandledSignals all;
+  for (const HandledSignal& fixed : FixedHandledSignals()) {
+    all.signals.at(all.count++) = fixed;
+  }
+#ifdef SIGRTMIN
+  for (int number = SIGRTMIN; number <= SIGRTMAX && all.count < all.signals.size(); ++number) {
+    all.signals.at(all.count++) = {number, HandBackAndDie, true};
+  }
+#endif
+  return all;
+}
+
+std::span<const HandledSignal> Each(const HandledSignals& all) { return {all.signals.data(), all.count}; }
 
 // Ignored by whoever started us (nohup, a shell without job control, a trap): stays ignored.
 // A handler set up before us stays only where ours takes the place of the default alone.
 bool KeepsWhatWasThere(const HandledSignal& handled, const struct sigaction& found) {
   return found.sa_handler == SIG_IGN || (handled.overDefaultOnly && found.sa_handler != SIG_DFL);
+}
+
+// `ulimit -t` sets the soft and the hard limit on processor time alike, and at the hard one the
+// kernel kills the process at once (SIGKILL), the terminal as the program left it. A soft limit a
+// second lower has SIGXCPU come first, and its handler hands the terminal back. A hard limit of a
+// second leaves no room.
+void LeaveRoomBeforeTheProcessorLimit() {
+  rlimit limit{};
+  constexpr rlim_t SecondsAtLeast = 2;
+  if (getrlimit(RLIMIT_CPU, &limit) != 0 || limit.rlim_max == RLIM_INFINITY || limit.rlim_cur != limit.rlim_max ||
+      limit.rlim_max < SecondsAtLeast) {
+    return;
+  }
+  limit.rlim_cur = limit.rlim_max - 1;
+  setrlimit(RLIMIT_CPU, &limit);
 }
 
 }  // namespace
@@ -154,28 +192,30 @@ SignalGuard::SignalGuard() {
   handlersOwn.ss_size = handlerStack.size();
   sigaltstack(&handlersOwn, &previousStack_);
 
-  const auto all = AllHandledSignals();
+  const HandledSignals all = AllHandledSignals();
   // No handler runs inside another: each blocks them all while it runs.
   sigset_t mask;
   sigemptyset(&mask);
-  for (const HandledSignal& handled : all) {
+  for (const HandledSignal& handled : Each(all)) {
     sigaddset(&mask, handled.number);
   }
   // Each handler goes in as the one found comes out. Blocked meanwhile, a signal that comes
   // waits for what is kept: one ignored before stays ignored.
   sigset_t before;
   sigprocmask(SIG_BLOCK, &mask, &before);
-  for (std::size_t index = 0; index < all.size(); ++index) {
+  for (std::size_t index = 0; index < all.count; ++index) {
+    const HandledSignal& handled = all.signals.at(index);
     struct sigaction action = {};
-    action.sa_handler = all.at(index).handler;
+    action.sa_handler = handled.handler;
     action.sa_mask = mask;
     action.sa_flags = SA_ONSTACK | SA_RESTART;
-    sigaction(all.at(index).number, &action, &previous_.at(index));
-    if (KeepsWhatWasThere(all.at(index), previous_.at(index))) {
-      sigaction(all.at(index).number, &previous_.at(index), nullptr);
+    sigaction(handled.number, &action, &previous_.at(index));
+    if (KeepsWhatWasThere(handled, previous_.at(index))) {
+      sigaction(handled.number, &previous_.at(index), nullptr);
     }
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
+  LeaveRoomBeforeTheProcessorLimit();
 }
 
 SignalGuard::~SignalGuard() {
@@ -183,9 +223,9 @@ SignalGuard::~SignalGuard() {
     return;
   }
   HoldScreen(false);
-  const auto all = AllHandledSignals();
-  for (std::size_t index = 0; index < all.size(); ++index) {
-    sigaction(all.at(index).number, &previous_.at(index), nullptr);
+  const HandledSignals all = AllHandledSignals();
+  for (std::size_t index = 0; index < all.count; ++index) {
+    sigaction(all.signals.at(index).number, &previous_.at(index), nullptr);
   }
   sigaltstack(&previousStack_, nullptr);
   signalRecord.guarded = 0;
@@ -228,7 +268,8 @@ void StopUntilContinued() {
 void WaitWhileInBackground() {
   sigset_t handled;
   sigemptyset(&handled);
-  for (const HandledSignal& signal : AllHandledSignals()) {
+  const HandledSignals all = AllHandledSignals();
+  for (const HandledSignal& signal : Each(all)) {
     sigaddset(&handled, signal.number);
   }
   sigset_t before;

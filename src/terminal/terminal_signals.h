@@ -55,10 +55,16 @@ inline constexpr auto OtherEndingSignals = std::to_array<int>({
 });
 inline constexpr std::size_t HandledSignalCount =
     EndingSignals.size() + NoticedSignals.size() + CrashSignals.size() + OtherEndingSignals.size();
+// The real-time signals, SIGRTMIN to SIGRTMAX, end a process by default too, and come only from
+// outside as well. Their numbers are known at run time alone (the C library keeps the lowest for
+// itself); room for as many as any system has.
+inline constexpr std::size_t RealTimeSignalRoom = 64;
 
 class SignalGuard {
  public:
-  // Installs the handlers. A signal ignored by whoever started the program stays ignored.
+  // Installs the handlers. A signal ignored by whoever started the program stays ignored. A
+  // soft limit on processor time equal to the hard one is lowered a second, for SIGXCPU to come
+  // before the kernel's SIGKILL.
   SignalGuard();
   SignalGuard(const SignalGuard&) = delete;
   SignalGuard& operator=(const SignalGuard&) = delete;
@@ -75,7 +81,7 @@ class SignalGuard {
 
  private:
   int wakeRead_ = -1;
-  std::array<struct sigaction, HandledSignalCount> previous_{};
+  std::array<struct sigaction, HandledSignalCount + RealTimeSignalRoom> previous_{};
   stack_t previousStack_{};
 };
 

@@ -20,7 +20,8 @@ constexpr auto PollInterval = 5ms;
 
 }  // namespace
 
-AttachedClient::AttachedClient(const TmuxSession& program) : program_(program), client_(AttachCommand(program)) {}
+AttachedClient::AttachedClient(const TmuxSession& program, int width, int height)
+    : program_(program), client_(AttachCommand(program), width, height) {}
 
 PaneCapture AttachedClient::Capture() const { return client_.CaptureWrittenBlanks(); }
 

@@ -14,7 +14,8 @@ namespace compat::e2e {
 
 class AttachedClient {
  public:
-  explicit AttachedClient(const TmuxSession& program);
+  // The client's window has the program's pane's size, width x height.
+  explicit AttachedClient(const TmuxSession& program, int width = 80, int height = 25);
 
   // Every cell the client shows of the program's pane.
   [[nodiscard]] PaneCapture Capture() const;

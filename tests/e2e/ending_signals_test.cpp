@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ std::string ModesText(const termios& modes) {
 }
 
 // Types from the title to the first question of the first partner, each step once the program
-// waits again.
+// waits again; the same keys take the line mode there too.
 bool ReachFirstQuestion(PtyProgram& program) {
   if (!program.ReadUntil(TitleShows)) {
     return false;
@@ -49,7 +50,8 @@ bool ReachFirstQuestion(PtyProgram& program) {
       return false;
     }
     if (step.shows.starts_with("QUESTION")) {
-      return program.Output().find(step.shows) != std::string::npos;
+      // The line mode ends the heading's line where the full screen goes on with blanks.
+      return program.Output().find(step.shows.substr(0, step.shows.find_last_not_of(' ') + 1)) != std::string::npos;
     }
     program.Type(step.typed);
   }
@@ -62,37 +64,54 @@ PtyStart AtAQuestion(std::vector<std::string> argv = {CompatBinary}, const std::
   return {.argv = std::move(argv), .environment = PtyEnvironment(extra), .nonBlocking = true};
 }
 
+// A signal, sent to the full screen or to the line mode.
 struct EndingSignal {
   int number;
+  bool plain = false;
   friend std::ostream& operator<<(std::ostream& out, const EndingSignal& signal) {
-    return out << sigabbrev_np(signal.number);
+    return out << SignalName(signal.number) << (signal.plain ? " to --plain" : "");
   }
 };
 
-class EndedBy : public ::testing::TestWithParam<EndingSignal> {};
+// A test's name for the signal: letters, digits and underscores only.
+std::string TestName(const EndingSignal& signal) {
+  std::string name = SignalName(signal.number) + (signal.plain ? "_Plain" : "");
+  for (char& character : name) {
+    character = std::isalnum(static_cast<unsigned char>(character)) != 0 ? character : '_';
+  }
+  return name;
+}
 
-TEST_P(EndedBy, TheSignalAfterHandingTheTerminalBackAsFound) {
-  const int number = GetParam().number;
-  PtyProgram program(AtAQuestion());
-  ASSERT_TRUE(ReachFirstQuestion(program)) << "no question";
-  kill(program.Pid(), number);
-  const auto status = program.WaitForEnd(5s);
-  ASSERT_TRUE(status.has_value()) << "still running";
+// Once the program has ended: the terminal as it was found, and the program dead by `number`.
+void ExpectHandedBackAndEndedBy(PtyProgram& program, int status, int number) {
   program.ReadFor(50ms);
   const LeftBehind left = WhatOutputLeaves(program.Output());
   const bool modesAsFound = ModesText(program.Modes()) == ModesText(program.ModesAtStart());
   const bool flagsAsFound = program.StatusFlags() == program.StatusFlagsAtStart();
-  std::cout << "signal " << sigabbrev_np(number) << ": modes " << (modesAsFound ? "as found" : "changed")
-            << ", alternate screen " << (left.alternateScreen ? "up" : "left") << ", cursor "
-            << (left.cursorHidden ? "hidden" : "shown") << ", O_NONBLOCK " << (flagsAsFound ? "as found" : "changed")
-            << ", ended by " << DescribeEnd(*status) << "\n";
+  std::cout << "modes " << (modesAsFound ? "as found" : "changed") << ", alternate screen "
+            << (left.alternateScreen ? "up" : "left") << ", cursor " << (left.cursorHidden ? "hidden" : "shown")
+            << ", pastes " << (left.bracketedPaste ? "marked" : "plain") << ", O_NONBLOCK "
+            << (flagsAsFound ? "as found" : "changed") << ", ended by " << DescribeEnd(status) << "\n";
   EXPECT_EQ(ModesText(program.Modes()), ModesText(program.ModesAtStart()));
   EXPECT_FALSE(left.alternateScreen) << "the screen for programs is still up";
   EXPECT_FALSE(left.cursorHidden) << "the cursor is still hidden";
+  EXPECT_FALSE(left.bracketedPaste) << "pastes are still marked";
   EXPECT_NE(program.StatusFlags() & O_NONBLOCK, 0) << "O_NONBLOCK was not put back";
   EXPECT_EQ(program.StatusFlags(), program.StatusFlagsAtStart());
-  ASSERT_TRUE(WIFSIGNALED(*status)) << DescribeEnd(*status);
-  EXPECT_EQ(WTERMSIG(*status), number);
+  ASSERT_TRUE(WIFSIGNALED(status)) << DescribeEnd(status);
+  EXPECT_EQ(WTERMSIG(status), number);
+}
+
+class EndedBy : public ::testing::TestWithParam<EndingSignal> {};
+
+TEST_P(EndedBy, TheSignalAfterHandingTheTerminalBackAsFound) {
+  PtyProgram program(GetParam().plain ? AtAQuestion({CompatBinary, "--plain"}) : AtAQuestion());
+  ASSERT_TRUE(ReachFirstQuestion(program)) << "no question";
+  kill(program.Pid(), GetParam().number);
+  const auto status = program.WaitForEnd(5s);
+  ASSERT_TRUE(status.has_value()) << "still running";
+  std::cout << "signal " << GetParam() << ": ";
+  ExpectHandedBackAndEndedBy(program, *status, GetParam().number);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, EndedBy,
@@ -104,7 +123,14 @@ INSTANTIATE_TEST_SUITE_P(EndingSignals, EndedBy,
                                            EndingSignal{SIGXCPU}, EndingSignal{SIGXFSZ}, EndingSignal{SIGVTALRM},
                                            EndingSignal{SIGPROF}, EndingSignal{SIGIO}, EndingSignal{SIGPWR},
                                            EndingSignal{SIGSYS}),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param.number)); });
+                         [](const auto& info) { return TestName(info.param); });
+
+// Their numbers are known only at run time: the lowest, one between and the highest, in both modes.
+INSTANTIATE_TEST_SUITE_P(RealTimeSignals, EndedBy,
+                         ::testing::Values(EndingSignal{SIGRTMIN}, EndingSignal{SIGRTMIN + 3}, EndingSignal{SIGRTMAX},
+                                           EndingSignal{SIGRTMIN, true}, EndingSignal{SIGRTMAX - 5, true},
+                                           EndingSignal{SIGRTMAX, true}),
+                         [](const auto& info) { return TestName(info.param); });
 
 class NotEndedBy : public ::testing::TestWithParam<EndingSignal> {};
 
@@ -122,7 +148,7 @@ TEST_P(NotEndedBy, TheTerminalsStopSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingSignals, NotEndedBy, ::testing::Values(EndingSignal{SIGTTIN}, EndingSignal{SIGTTOU}),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param.number)); });
+                         [](const auto& info) { return TestName(info.param); });
 
 // A profiler's runtime sets its handler for SIGPROF before main: its samples go on, and so does
 // the program.
@@ -231,6 +257,73 @@ TEST(EndingSignals, ALimitOnFileSizesEndsNoRun) {
   }
   ASSERT_TRUE(program.ReadUntil(ReportShows)) << "no report";
   EXPECT_FALSE(program.WaitForEnd(0ms).has_value()) << "the program ended";
+}
+
+// The soft and hard limits on processor time of process `pid`, as its limits in /proc show them.
+std::string ProcessorTimeLimits(int pid) {
+  std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+  const std::string name = "Max cpu time";
+  for (std::string line; std::getline(limits, line);) {
+    if (line.starts_with(name)) {
+      std::istringstream values(line.substr(name.size()));
+      std::string soft;
+      std::string hard;
+      values >> soft >> hard;
+      soft += " ";
+      return soft += hard;
+    }
+  }
+  return "";
+}
+
+// A limit on processor time set by the shell, and the soft and hard limits the program runs under.
+struct ProcessorLimit {
+  const char* name;
+  const char* set;
+  const char* runsUnder;
+  friend std::ostream& operator<<(std::ostream& out, const ProcessorLimit& limit) { return out << limit.set; }
+};
+
+class UnderAProcessorLimit : public ::testing::TestWithParam<ProcessorLimit> {};
+
+// `ulimit -t` sets the soft and the hard limit alike, and at the hard one the kernel kills at once
+// (SIGKILL): with a soft limit a second lower, SIGXCPU comes first. Any other limit stays as it is.
+TEST_P(UnderAProcessorLimit, LeavesASecondBetweenTheSoftLimitAndAnEqualHardOne) {
+  PtyProgram program(AtAQuestion({"/bin/bash", "-c", std::string(GetParam().set) + " && exec " + CompatBinary}));
+  ASSERT_TRUE(program.ReadUntil(TitleShows));
+  EXPECT_EQ(ProcessorTimeLimits(program.Pid()), GetParam().runsUnder);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, UnderAProcessorLimit,
+                         ::testing::Values(ProcessorLimit{"Equal", "ulimit -t 5", "4 5"},
+                                           ProcessorLimit{"SoftBelowHard", "ulimit -t 5 && ulimit -S -t 3", "3 5"},
+                                           ProcessorLimit{"EqualAtOneSecond", "ulimit -t 1", "1 1"},
+                                           ProcessorLimit{"Unlimited", "ulimit -t unlimited", "unlimited unlimited"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A flood of letters at name entry keeps the program at work until `ulimit -t 2` is spent: it ends
+// by SIGXCPU with the terminal handed back, not by the kernel's SIGKILL with the terminal raw.
+TEST(EndingSignals, ALimitOnProcessorTimeSpentEndsTheRunBySigxcpuWithTheTerminalHandedBack) {
+  PtyProgram program(AtAQuestion({"/bin/bash", "-c", "ulimit -t 2 && exec " + CompatBinary}));
+  ASSERT_TRUE(program.ReadUntil(TitleShows));
+  for (int screen = 1; screen <= 2; ++screen) {
+    ASSERT_TRUE(program.ReadUntilWaiting());
+    program.Type(" ");
+  }
+  ASSERT_TRUE(program.ReadUntilWaiting());
+  const std::string letters(1024, 'a');
+  std::optional<int> status;
+  for (const auto deadline = PtyClock::now() + 20s; !status.has_value() && PtyClock::now() < deadline;
+       status = program.WaitForEnd(0ms)) {
+    // Letters as fast as the terminal takes them, and its output read now and then.
+    constexpr int WritesBetweenReads = 100;
+    for (int write = 0; write < WritesBetweenReads; ++write) {
+      program.TypeWhatIsTaken(letters);
+    }
+    program.ReadFor(1ms);
+  }
+  ASSERT_TRUE(status.has_value()) << "still running after 20 s of letters";
+  ExpectHandedBackAndEndedBy(program, *status, SIGXCPU);
 }
 
 }  // namespace

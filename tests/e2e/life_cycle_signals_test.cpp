@@ -63,23 +63,31 @@ INSTANTIATE_TEST_SUITE_P(LifeCycle, EndedFromOutside,
 
 class CtrlCIn : public ::testing::TestWithParam<const char*> {};
 
-// These terminals' codes carry delays ($<2>, $<5>) for curses to wait out: on the way out by
-// a signal they must not reach the screen as text.
-TEST_P(CtrlCIn, LeavesNoTerminfoDelayOnTheScreen) {
+// On these terminals with one screen the frame stays on it: the shell goes on from the bottom
+// row, below rows 1 to 24 left whole. Their codes carry delays ($<2>, $<5>) for a terminal to
+// wait out: on the way out by a signal they must not reach the screen as text.
+TEST_P(CtrlCIn, LeavesTheFrameAboveTheShellAndNoTerminfoDelayOnTheScreen) {
   const ShellPane shell;
   const TmuxSession& session = shell.Session();
   shell.RunReportingTheEnd(std::string("TERM=") + GetParam() + " LANG=C.UTF-8");
   ASSERT_TRUE(Shows(session, TitleShows));
+  ASSERT_TRUE(Shows(session, "Press <SPACE BAR> to begin."));
+  const PaneCapture frame = session.Capture();
   session.Press({"C-c"});
   const int statusRow = shell.WaitForEnding(EndedBySignal(SIGINT));
   ASSERT_NE(statusRow, 0) << "did not die by the interrupt";
   const PaneCapture history = session.Capture(true);
+  constexpr int RowsLeftWhole = 24;
+  ASSERT_GT(statusRow, RowsLeftWhole);
+  for (int row = 1; row <= RowsLeftWhole; ++row) {
+    EXPECT_EQ(history.Text(statusRow - RowsLeftWhole - 1 + row), frame.Text(row)) << "row " << row;
+  }
   for (int row = 1; row <= history.RowCount(); ++row) {
     EXPECT_EQ(history.Text(row).find("$<"), std::string::npos) << "row " << row << ": " << history.Text(row);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(LifeCycle, CtrlCIn, ::testing::Values("vt100", "vt102"),
+INSTANTIATE_TEST_SUITE_P(LifeCycle, CtrlCIn, ::testing::Values("vt100", "vt102", "linux"),
                          [](const auto& info) { return std::string(info.param); });
 
 // Twice: the program's own Ctrl-Z is back in place after the first `fg`.

@@ -4,9 +4,11 @@
 
 #include <csignal>
 #include <ostream>
+#include <span>
 #include <string>
 #include <thread>
 
+#include "attached_client.h"
 #include "compat_runs.h"
 #include "shell_pane.h"
 #include "tmux_session.h"
@@ -38,6 +40,26 @@ TEST(LifeCycle, AWindowBelow80x25ShowsANoticeAndDropsKeysUntilItIsLargeEnough) {
   EXPECT_TRUE(Shows(session, InstructionsShows));
 }
 
+// The cursor shows where a name is typed; the notice hides it, and the name entry, once back, shows it again.
+TEST(LifeCycle, AWindowThatShrinksDuringNameEntryHidesTheCursorUnderTheNotice) {
+  TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
+  for (const RunStep& step : std::span(StepsToReport).first(2)) {
+    ASSERT_TRUE(Shows(session, step.shows));
+    session.Type(std::string(step.typed));
+  }
+  const std::string_view nameEntry = StepsToReport.at(2).shows;
+  ASSERT_TRUE(Shows(session, nameEntry));
+  ASSERT_TRUE(session.WaitUntil([&session](const PaneCapture&) { return session.Cursor().visible; }))
+      << "no cursor at name entry";
+  session.Resize(80, 24);
+  ASSERT_TRUE(Shows(session, "too small"));
+  EXPECT_FALSE(session.Cursor().visible) << "the cursor shows over the notice";
+  session.Resize(80, 25);
+  ASSERT_TRUE(Shows(session, nameEntry));
+  EXPECT_TRUE(session.WaitUntil([&session](const PaneCapture&) { return session.Cursor().visible; }))
+      << "no cursor once the name entry is back";
+}
+
 TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
   const TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"), 100, 30);
   ASSERT_TRUE(Shows(session, TitleShows));
@@ -53,6 +75,44 @@ TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
     for (int blankColumn = blankRow > 25 ? 1 : 81; blankColumn <= 100; ++blankColumn) {
       ASSERT_EQ(written.At(blankRow, blankColumn).background, 16) << blankRow << "," << blankColumn;
     }
+  }
+}
+
+// The first cell beside or below the 80x25 screen that is not black in the 256-colour table, as
+// "row R column C: background B"; "" when there is none.
+std::string FirstCellNotBlackOutside(const PaneCapture& pane) {
+  constexpr int Black = 16;
+  for (int row = 1; row <= pane.RowCount(); ++row) {
+    for (int column = row > 25 ? 1 : 81; column <= static_cast<int>(pane.rows.at(row - 1).size()); ++column) {
+      if (pane.At(row, column).background != Black) {
+        return "row " + std::to_string(row) + " column " + std::to_string(column) + ": background " +
+               std::to_string(pane.At(row, column).background);
+      }
+    }
+  }
+  return "";
+}
+
+// Where the entry has bce, the program erases rows to their end in their colour: beside every
+// screen of a run, the window beyond column 80 stays black all the same, as a client of that
+// window's size shows each cell.
+TEST(LifeCycle, ALargerWindowStaysBlackBesideEveryScreenWhereErasesTakeTheBackground) {
+  constexpr int Width = 100;
+  constexpr int Height = 30;
+  const TmuxSession program(CompatCommand("-u TMUX TERM=xterm-256color LANG=C.UTF-8"), Width, Height);
+  const AttachedClient client(program, Width, Height);
+  PaneCapture before;
+  for (const RunStep& step : StepsToReport) {
+    const auto seen = client.WaitForFrame(
+        [&step](const PaneCapture& pane) {
+          return pane.Contains(step.shows) && FirstCellNotBlackOutside(pane).empty();
+        },
+        before, false, 5s);
+    ASSERT_TRUE(seen.has_value()) << "no frame at '" << step.shows << "'";
+    ASSERT_TRUE(seen->Contains(step.shows)) << "'" << step.shows << "' does not show";
+    EXPECT_EQ(FirstCellNotBlackOutside(*seen), "") << "at '" << step.shows << "'";
+    before = program.Capture();
+    program.Type(std::string(step.typed));
   }
 }
 

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <thread>
 
 namespace compat::e2e {
@@ -137,6 +138,13 @@ void PtyProgram::Type(std::string_view bytes) const {
   static_cast<void>(written);
 }
 
+void PtyProgram::TypeWhatIsTaken(std::string_view bytes) const {
+  const int flags = fcntl(controller_, F_GETFL);
+  fcntl(controller_, F_SETFL, flags | O_NONBLOCK);
+  Type(bytes);
+  fcntl(controller_, F_SETFL, flags);
+}
+
 void PtyProgram::Resize(int rows, int columns) const {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -218,12 +226,25 @@ bool LastIsOn(std::string_view output, std::string_view on, std::string_view off
 }  // namespace
 
 LeftBehind WhatOutputLeaves(std::string_view output) {
-  return {LastIsOn(output, "\x1b[?1049h", "\x1b[?1049l"), LastIsOn(output, "\x1b[?25l", "\x1b[?25h")};
+  return {LastIsOn(output, "\x1b[?1049h", "\x1b[?1049l"), LastIsOn(output, "\x1b[?25l", "\x1b[?25h"),
+          LastIsOn(output, "\x1b[?2004h", "\x1b[?2004l")};
+}
+
+std::string SignalName(int number) {
+  // The C library names no real-time signal: they are counted from either end.
+  const int fromLowest = number - SIGRTMIN;
+  const int fromHighest = SIGRTMAX - number;
+  if (fromLowest >= 0 && fromHighest >= 0) {
+    return fromHighest < fromLowest ? "RTMAX" + (fromHighest > 0 ? "-" + std::to_string(fromHighest) : "")
+                                    : "RTMIN" + (fromLowest > 0 ? "+" + std::to_string(fromLowest) : "");
+  }
+  const char* name = sigabbrev_np(number);
+  return name != nullptr ? name : std::to_string(number);
 }
 
 std::string DescribeEnd(int status) {
   if (WIFSIGNALED(status)) {
-    return std::string("signal ") + sigabbrev_np(WTERMSIG(status));
+    return "signal " + SignalName(WTERMSIG(status));
   }
   return "exit " + std::to_string(WEXITSTATUS(status));
 }

@@ -51,6 +51,8 @@ class PtyProgram {
   [[nodiscard]] const std::string& Output() const { return output_; }
 
   void Type(std::string_view bytes) const;
+  // Types as much of `bytes` as the terminal takes at once, without waiting for the program to read.
+  void TypeWhatIsTaken(std::string_view bytes) const;
   // A new window size: the program gets SIGWINCH.
   void Resize(int rows, int columns) const;
   // Whether the program sleeps in write(), as it does once the terminal's buffer is full.
@@ -84,14 +86,17 @@ class PtyProgram {
 };
 
 // What the terminal shows once `output` has all been written to it, as far as the program's
-// hand-back goes: whether the screen for programs is still up and the cursor still hidden, by
-// xterm's codes for them.
+// hand-back goes: whether the screen for programs is still up, the cursor still hidden and pastes
+// still marked, by xterm's codes for them.
 struct LeftBehind {
   bool alternateScreen = false;
   bool cursorHidden = false;
+  bool bracketedPaste = false;
 };
 LeftBehind WhatOutputLeaves(std::string_view output);
 
+// A signal's name without "SIG": "TERM", and for a real-time one "RTMIN+3" or "RTMAX-1".
+std::string SignalName(int number);
 // "exit N" or "signal NAME" for a wait status.
 std::string DescribeEnd(int status);
 
