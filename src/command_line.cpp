@@ -47,7 +47,8 @@ constexpr auto HelpLines = std::to_array<std::string_view>({
     "cannot use; 70 for an internal error. Ctrl-C, SIGTERM and a hang-up end it by",
     "that signal.",
     "",
-    "The manual: man 6 compat",
+    "The manual: man 6 compat once the package is installed; in the source tree,",
+    "./run --man shows it.",
 });
 
 // Longer arguments are cut where a refusal echoes them.

@@ -100,8 +100,9 @@ TEST(CommandLine, VersionIsTheProgramsNameAndThreeNumbers) {
 // manual is, in lines that fit an 80-column terminal.
 TEST(CommandLine, HelpCoversUsageTerminalSizeKeysOptionsAndTheManual) {
   const std::string help = HelpText();
-  for (const std::string_view part : {"Usage: compat", "80 columns by 25 rows", "1 to 5 answer", "Ctrl-C", "Ctrl-Z",
-                                      "--palette=terminal", "--plain", "--help", "--version", "man 6 compat"}) {
+  for (const std::string_view part :
+       {"Usage: compat", "80 columns by 25 rows", "1 to 5 answer", "Ctrl-C", "Ctrl-Z", "--palette=terminal", "--plain",
+        "--help", "--version", "man 6 compat", "./run --man"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   ASSERT_TRUE(help.ends_with('\n'));
