@@ -303,13 +303,13 @@ void FrameWriter::WriteCell(std::string& out, Pen& pen, const Cell& cell) const 
   const bool blank = IsBlank(cell);
   SetLook(out, pen, LookIndexOf(cell), blank);
   const GlyphCode& glyph = codes_.glyphs.at(cell.character);
-  const bool lineDrawing = glyph.lineDrawing && !blank;
+  const bool lineDrawing = glyph.lineDrawing && drawsLines_ && !blank;
   const Known wanted = lineDrawing ? Known::Yes : Known::No;
   if (pen.lineDrawing != wanted && drawsLines_) {
     out += lineDrawing ? codes_.enterLineDrawing : codes_.leaveLineDrawing;
     pen.lineDrawing = wanted;
   }
-  out += blank ? " " : glyph.bytes;
+  out += blank ? std::string_view(" ") : lineDrawing || !glyph.lineDrawing ? glyph.bytes : glyph.standIn;
   ++pen.column;
   // Past the last column the cursor waits to wrap, or has wrapped, as the terminal goes.
   if (pen.column >= windowColumns_) {
@@ -563,6 +563,21 @@ std::string FrameWriter::Notice(std::span<const std::string_view> lines) {
   draft.sentKnown = false;
   draft.outsideBlack = false;
   return std::move(draft.out);
+}
+
+// Where the alternate screen does nothing (GNU screen's default, mosh, xterm's titeInhibit) the
+// cursor is wherever the program left it, so the rows go out from a move to the top.
+std::string FrameWriter::FinalScreen(const Screen& screen) {
+  Forget();
+  drawsLines_ = false;
+  state_.pen.cursorShown = Known::Yes;
+  for (int row = 0; row < ScreenRows; ++row) {
+    PaintRow(state_, screen, row);
+  }
+  Move(state_.out, state_.pen, std::clamp(screen.cursorRow, 1, ScreenRows) - 1,
+       std::clamp(screen.cursorColumn, 1, ScreenColumns) - 1);
+  state_.out += codes_.normal;
+  return std::move(state_.out);
 }
 
 }  // namespace compat

@@ -32,6 +32,10 @@ class FrameWriter {
   [[nodiscard]] std::string Frame(const Screen& screen, bool cursorVisible);
   // The bytes that show `lines` in light grey on black at the top of a black window, no cursor.
   [[nodiscard]] std::string Notice(std::span<const std::string_view> lines);
+  // The bytes that leave `screen` on the normal screen once the terminal is handed back: every
+  // row from the top-left corner, stand-ins for line drawing, the cursor at the screen's cursor
+  // and the normal look. The last call: the line-drawing set is not used again.
+  [[nodiscard]] std::string FinalScreen(const Screen& screen);
 
  private:
   enum class Known { No, Yes, Unknown };

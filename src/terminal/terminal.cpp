@@ -10,43 +10,9 @@
 #include <string_view>
 
 #include "console/key_text.h"
-#include "terminal/charset_glyphs.h"
-#include "terminal/screen_text.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace compat {
-
-namespace {
-
-// What the last frame is written with on the normal screen, from the codes frames are written with.
-TerminalStrings FinalScreenStrings(const TerminalCodes& codes, bool ownScreen) {
-  TerminalStrings strings;
-  strings.normal = codes.normal;
-  strings.bold = codes.bold;
-  strings.blink = codes.blink;
-  strings.reverse = codes.reverse;
-  strings.foreground = [&codes](int color) { return codes.setForeground.For(color); };
-  strings.background = [&codes](int color) { return codes.setBackground.For(color); };
-  strings.up = [&codes](int count) { return codes.up.For(count); };
-  strings.right = [&codes](int count) { return codes.right.For(count); };
-  // On a terminal with one screen the frame is still there: the rows go over it from the top.
-  if (!ownScreen) {
-    strings.start = codes.moveTo.For(0, 0);
-  }
-  strings.wrapsAtOnce = codes.WrapsAtOnce();
-  return strings;
-}
-
-GlyphBytes WrittenGlyphs(const TerminalCodes& codes) {
-  GlyphBytes glyphs;
-  for (std::size_t code = 0; code < glyphs.size(); ++code) {
-    // Line drawing would need the terminal's other character set: a stand-in serves.
-    glyphs.at(code) = codes.glyphs.at(code).lineDrawing ? "" : codes.glyphs.at(code).bytes;
-  }
-  return glyphs;
-}
-
-}  // namespace
 
 std::unique_ptr<Terminal> Terminal::Open(Palette palette, bool plain) {
   if (const std::string problem = UsabilityProblem(plain); !problem.empty()) {
@@ -148,9 +114,7 @@ void Terminal::Close(const Screen& finalScreen) {
     return;
   }
   // Worked out while the terminal's entry is still loaded.
-  const FinalScreenCodes codes =
-      FinalScreenCodesFor(codes_->colors, WrittenGlyphs(*codes_), FinalScreenStrings(*codes_, codes_->ownScreen));
-  const std::string text = FinalScreenText(finalScreen, codes);
+  const std::string text = writer_->FinalScreen(finalScreen);
   HandBack();
   Write(text);
 }

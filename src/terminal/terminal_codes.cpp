@@ -150,7 +150,8 @@ void ReadGlyphs(TerminalCodes& codes, const std::string& charset) {
   for (int code = 0; code < static_cast<int>(codes.glyphs.size()); ++code) {
     const auto character = static_cast<std::uint8_t>(code);
     GlyphCode& glyph = codes.glyphs.at(code);
-    glyph = {std::string(1, AsciiStandIn(character)), false};
+    glyph.standIn = std::string(1, AsciiStandIn(character));
+    glyph.bytes = glyph.standIn;
     if (!bytes.at(code).empty()) {
       glyph.bytes = bytes.at(code);
       continue;
@@ -158,7 +159,8 @@ void ReadGlyphs(TerminalCodes& codes, const std::string& charset) {
     const char line = Vt100LineCharacter(LineGlyphOf(character));
     for (std::size_t at = 0; line != '\0' && at + 1 < lines.size(); at += 2) {
       if (lines.at(at) == line) {
-        glyph = {std::string(1, lines.at(at + 1)), true};
+        glyph.bytes = std::string(1, lines.at(at + 1));
+        glyph.lineDrawing = true;
         break;
       }
     }

@@ -22,10 +22,12 @@
 
 namespace compat {
 
-// How one code page 437 character goes out: its bytes, drawn from the line-drawing set or not.
+// How one code page 437 character goes out: its bytes, drawn from the line-drawing set or not,
+// and what stands in for a line-drawing glyph where that set is not used.
 struct GlyphCode {
   std::string bytes = " ";
   bool lineDrawing = false;
+  std::string standIn = " ";
 };
 
 // A string capability that takes numbers, each form worked out from the entry when first asked
