@@ -1,5 +1,6 @@
 #include "terminal/terminal_codes.h"
 
+#include <array>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -69,6 +70,29 @@ char Vt100LineCharacter(LineGlyph glyph) {
       break;
   }
   return '\0';
+}
+
+// A program that runs others in windows of its own puts a variable in their environment; inside
+// it, it is the terminal the program talks to, whatever TERM claims. The innermost comes first:
+// tmux run inside GNU screen sets both.
+struct Multiplexer {
+  const char* variable;
+  bool keepsBce;  // erases fill with the background in force where the entry says bce
+};
+constexpr std::array<Multiplexer, 2> Multiplexers = {{
+    {"TMUX", true},
+    // GNU screen erases in the default colour even under an entry with bce (term xterm-256color).
+    {"STY", false},
+}};
+
+bool ErasesInBackground() {
+  for (const auto& [variable, keepsBce] : Multiplexers) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      return keepsBce && terminfo::Flag("bce");
+    }
+  }
+  return terminfo::Flag("bce");
 }
 
 ColorKind ChooseColors(Palette palette) {
@@ -256,7 +280,7 @@ std::unique_ptr<TerminalCodes> ReadTerminalCodes(const std::string& charset, Pal
   codes.up1 = TerminfoCode("cuu1");
   codes.down1 = TerminfoCode("cud1");
   codes.bell = TerminfoCode("bel");
-  codes.backgroundErase = terminfo::Flag("bce");
+  codes.backgroundErase = ErasesInBackground();
   codes.autoMargins = terminfo::Flag("am");
   codes.wrapGlitch = terminfo::Flag("xenl");
   codes.ownScreen = terminfo::String("smcup") != nullptr;
