@@ -36,10 +36,14 @@ void Terminal::Show(const Screen& screen, bool cursorVisible) {
 }
 
 bool Terminal::KeyWaiting() {
+  const bool waiting = KeysWaiting();
+  // A burst of input has ended: its refused keys have had their one beep.
+  beeped_ = beeped_ && waiting;
   // A line typed as lines shows each key's echo: no frame of it is skipped.
-  if (lines_ && cursorVisible_) {
-    return false;
-  }
+  return waiting && !(lines_ && cursorVisible_);
+}
+
+bool Terminal::KeysWaiting() {
   for (;;) {
     TakeDecodedKeys();
     if (!tooSmall_ && !keys_.empty()) {
@@ -96,8 +100,10 @@ void Terminal::TakePaste(const KeyDecoder::Paste& paste) {
   }
 }
 
+// One beep for a burst of input, however many of its keys are refused.
 void Terminal::Beep() {
-  if (onScreen_) {
+  if (onScreen_ && !beeped_) {
+    beeped_ = true;
     Send(codes_ ? codes_->bell : std::string("\a"));
   }
 }

@@ -81,6 +81,7 @@ class Terminal final : public ConsoleDevice {
   [[nodiscard]] bool ScreenTaken() const { return unsent_.empty(); }
 
   // The keys decoded, pastes taken as text for the line being typed (terminal.cpp).
+  bool KeysWaiting();
   void TakeDecodedKeys();
   void TakePaste(const KeyDecoder::Paste& paste);
 
@@ -99,6 +100,7 @@ class Terminal final : public ConsoleDevice {
   std::deque<std::string> keys_;  // decoded, for the console to read
   Screen shown_;                  // the frame on the terminal, drawn again after a resize or a stop
   bool cursorVisible_ = false;
+  bool beeped_ = false;  // since input was last found waiting for nothing
   bool onScreen_ = false;  // the program draws on the terminal: started and not handed back or gone
   // The codes that take the screen, held back to go out in one write with the first frame.
   std::string unsent_;
