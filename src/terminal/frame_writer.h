@@ -15,6 +15,9 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "terminal/cursor_moves.h"
+#include "terminal/look_codes.h"
+#include "terminal/shown_alike.h"
 #include "terminal/terminal_codes.h"
 
 namespace compat {
@@ -38,17 +41,6 @@ class FrameWriter {
   [[nodiscard]] std::string FinalScreen(const Screen& screen);
 
  private:
-  enum class Known { No, Yes, Unknown };
-
-  // What the terminal has in force: its look, its character set, where its cursor is.
-  struct Pen {
-    std::optional<CellLook> look;  // nothing when not known
-    Known lineDrawing = Known::Unknown;
-    Known cursorShown = Known::Unknown;
-    int row = -1;  // -1 when not known
-    int column = -1;
-  };
-
   // One way of drawing a frame, with what the terminal then shows.
   struct Draft {
     std::string out;
@@ -72,30 +64,20 @@ class FrameWriter {
 
   // Each appends what it takes to `out` and moves `pen` on.
   void Move(std::string& out, Pen& pen, int row, int column) const;
-  void SetLook(std::string& out, Pen& pen, int look, bool blank) const;
   void WriteCell(std::string& out, Pen& pen, const Cell& cell) const;
   void Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const;
 
-  [[nodiscard]] std::string VerticalCodes(int from, int to) const;
-  [[nodiscard]] std::string MoveCodes(const Pen& pen, int row, int column) const;
-  [[nodiscard]] std::string RelativeMove(const Pen& pen, int row, int column) const;
   [[nodiscard]] std::size_t CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
   [[nodiscard]] std::size_t BlanksCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
   [[nodiscard]] static bool SameRow(const Draft& draft, const Screen& screen, int row);
   [[nodiscard]] RowChanges ChangesIn(const Draft& draft, const Screen& screen, int row) const;
-  [[nodiscard]] std::uint32_t ShownAs(const Cell& cell) const;
-  [[nodiscard]] bool LookAlike(const Cell& first, const Cell& second) const;
-  [[nodiscard]] bool IsBlank(const Cell& cell) const;
   [[nodiscard]] bool IsCorner(int row, int column) const;
   [[nodiscard]] std::optional<int> ErasableCommonBlank(const Screen& screen) const;
 
   const TerminalCodes& codes_;
+  CursorMoves moves_;
+  ShownAlike alike_;
   bool drawsLines_ = false;                    // some glyph is drawn from the line-drawing set
-  std::array<bool, CodeCount> blankGlyphs_{};  // the glyph shows as a blank
-  // For each look, the first look the terminal shows the same: with text, and as a blank.
-  std::array<std::int16_t, LookCount> textLooks_{};
-  std::array<std::int16_t, LookCount> blankLooks_{};
-  std::array<bool, LookCount> blankOfLook_{};  // the look shows every glyph as a blank
   Draft state_;
   Draft trial_;                     // the same frame painted after a clear, to compare
   mutable std::string trialBytes_;  // what CellsCost writes to count
