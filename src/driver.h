@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "console/pc_colors.h"
 #include "console/text_console.h"
 #include "run_state.h"
 

@@ -71,18 +71,18 @@ TEST(Cp437, EveryCodeHasAVisibleAsciiStandIn) {
 }
 
 TEST(Cp437, BoxDrawingSingleAndDoubleSharesOneLineDrawingCharacterPerShape) {
-  EXPECT_EQ(LineGlyphOf(0xCD), LineGlyph::HorizontalLine);
-  EXPECT_EQ(LineGlyphOf(0xC4), LineGlyph::HorizontalLine);
-  EXPECT_EQ(LineGlyphOf(0xBA), LineGlyph::VerticalLine);
-  EXPECT_EQ(LineGlyphOf(0xC9), LineGlyph::UpperLeftCorner);
-  EXPECT_EQ(LineGlyphOf(0xBC), LineGlyph::LowerRightCorner);
-  EXPECT_EQ(LineGlyphOf(0xCE), LineGlyph::Cross);
-  EXPECT_EQ(LineGlyphOf(0xB1), LineGlyph::Shade);
-  EXPECT_EQ(LineGlyphOf(0x01), LineGlyph::None);
-  EXPECT_EQ(LineGlyphOf('-'), LineGlyph::None);
+  EXPECT_EQ(LineDrawingLetter(0xCD), 'q');
+  EXPECT_EQ(LineDrawingLetter(0xC4), 'q');
+  EXPECT_EQ(LineDrawingLetter(0xBA), 'x');
+  EXPECT_EQ(LineDrawingLetter(0xC9), 'l');
+  EXPECT_EQ(LineDrawingLetter(0xBC), 'j');
+  EXPECT_EQ(LineDrawingLetter(0xCE), 'n');
+  EXPECT_EQ(LineDrawingLetter(0xB1), 'a');
+  EXPECT_EQ(LineDrawingLetter(0x01), '\0');
+  EXPECT_EQ(LineDrawingLetter('-'), '\0');
   // Every code from 179 to 218 is box drawing.
   for (int code = 0xB3; code <= 0xDA; ++code) {
-    EXPECT_NE(LineGlyphOf(static_cast<std::uint8_t>(code)), LineGlyph::None) << "code " << code;
+    EXPECT_NE(LineDrawingLetter(static_cast<std::uint8_t>(code)), '\0') << "code " << code;
   }
 }
 

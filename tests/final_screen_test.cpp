@@ -87,7 +87,8 @@ TEST_P(FinalScreenEntries, ShowsEveryRowFromTheTopWithTheCursorOnItsRowInTheNorm
   const Screen screen = NoticeLikeScreen();
   const FinalScreen written = WriteFinalScreen(GetParam(), Utf8, screen);
   EXPECT_EQ(written.model.notUnderstood, 0);
-  EXPECT_EQ(written.model.scrolls, 0);
+  // The shell's lines, where the normal screen comes back with them, scroll into the history.
+  EXPECT_EQ(written.model.scrolls, written.codes->ownScreen ? ScreenRows : 0);
   ExpectCellsShow(written, screen, Utf8Glyph);
   EXPECT_EQ(written.model.row, 14);
   EXPECT_EQ(written.model.column, 0);

@@ -344,12 +344,20 @@ std::string FrameWriter::Notice(std::span<const std::string_view> lines) {
   return std::move(draft.out);
 }
 
-// Where the alternate screen does nothing (GNU screen's default, mosh, xterm's titeInhibit) the
-// cursor is wherever the program left it, so the rows go out from a move to the top.
+// Where the normal screen comes back, the shell's lines on it first scroll up into the terminal's
+// history, so that the rows go over none of them. Where it never went (GNU screen's default,
+// mosh, xterm's titeInhibit), the cursor is wherever the frames left it: the rows go out from a
+// move to the top all the same.
 std::string FrameWriter::FinalScreen(const Screen& screen) {
   Forget();
   drawsLines_ = false;
   state_.pen.cursorShown = Known::Yes;
+  if (codes_.ownScreen && !codes_.scrollForward.empty()) {
+    Move(state_.out, state_.pen, windowRows_ - 1, 0);
+    for (int row = 0; row < windowRows_; ++row) {
+      state_.out += codes_.scrollForward;
+    }
+  }
   for (int row = 0; row < ScreenRows; ++row) {
     PaintRow(state_, screen, row);
   }

@@ -19,12 +19,13 @@ class ProgramBlink {
 
   // `screen` is now shown. A screen that begins to blink shows its text first.
   void Show(const Screen& screen, Clock::time_point now);
-  [[nodiscard]] bool Blinking() const { return blinking_; }
 
   // How long a wait may last before the blinking cells change, or nothing while none blinks.
   [[nodiscard]] std::optional<Clock::duration> UntilChange(Clock::time_point now) const;
   // True when the half period has turned since the screen was last drawn: draw Visible again.
   bool Turn(Clock::time_point now);
+  // The screen has blinking cells, and they are in the half period without text.
+  [[nodiscard]] bool TextHidden() const { return blinking_ && textHidden_; }
   // `screen` as it is to be drawn now: in the half period without text its blinking cells are blanks.
   [[nodiscard]] Screen Visible(const Screen& screen) const;
 

@@ -13,64 +13,47 @@ namespace compat {
 
 namespace {
 
-// The character of the VT100 line-drawing set for each glyph, as terminfo's acsc names them.
-char Vt100LineCharacter(LineGlyph glyph) {
-  switch (glyph) {
-    case LineGlyph::HorizontalLine:
-      return 'q';
-    case LineGlyph::VerticalLine:
-      return 'x';
-    case LineGlyph::UpperLeftCorner:
-      return 'l';
-    case LineGlyph::UpperRightCorner:
-      return 'k';
-    case LineGlyph::LowerLeftCorner:
-      return 'm';
-    case LineGlyph::LowerRightCorner:
-      return 'j';
-    case LineGlyph::LeftTee:
-      return 't';
-    case LineGlyph::RightTee:
-      return 'u';
-    case LineGlyph::TopTee:
-      return 'w';
-    case LineGlyph::BottomTee:
-      return 'v';
-    case LineGlyph::Cross:
-      return 'n';
-    case LineGlyph::Block:
-      return '0';
-    case LineGlyph::Shade:
-      return 'a';
-    case LineGlyph::Degree:
-      return 'f';
-    case LineGlyph::PlusMinus:
-      return 'g';
-    case LineGlyph::LessEqual:
-      return 'y';
-    case LineGlyph::GreaterEqual:
-      return 'z';
-    case LineGlyph::Pi:
-      return '{';
-    case LineGlyph::Sterling:
-      return '}';
-    case LineGlyph::Bullet:
-      return '~';
-    case LineGlyph::Diamond:
-      return '`';
-    case LineGlyph::UpArrow:
-      return '-';
-    case LineGlyph::DownArrow:
-      return '.';
-    case LineGlyph::RightArrow:
-      return '+';
-    case LineGlyph::LeftArrow:
-      return ',';
-    case LineGlyph::None:
-      break;
-  }
-  return '\0';
-}
+// The string capabilities, each read once into the field it fills. A paste is asked to come
+// marked (BE) only where the entry says how: a terminal of other codes would show the request.
+struct StringCapability {
+  const char* name;
+  std::string TerminalCodes::*field;
+};
+constexpr auto StringCapabilities = std::to_array<StringCapability>({
+    {"sgr0", &TerminalCodes::normal},
+    {"bold", &TerminalCodes::bold},
+    {"blink", &TerminalCodes::blink},
+    {"rev", &TerminalCodes::reverse},
+    {"smacs", &TerminalCodes::enterLineDrawing},
+    {"rmacs", &TerminalCodes::leaveLineDrawing},
+    {"civis", &TerminalCodes::hideCursor},
+    {"cnorm", &TerminalCodes::showCursor},
+    {"clear", &TerminalCodes::clear},
+    {"el", &TerminalCodes::eraseLine},
+    {"home", &TerminalCodes::home},
+    {"cr", &TerminalCodes::carriageReturn},
+    {"cuf1", &TerminalCodes::right1},
+    {"cub1", &TerminalCodes::left1},
+    {"cuu1", &TerminalCodes::up1},
+    {"cud1", &TerminalCodes::down1},
+    {"bel", &TerminalCodes::bell},
+    {"ind", &TerminalCodes::scrollForward},
+    {"smcup", &TerminalCodes::enterScreen},
+    {"rmcup", &TerminalCodes::leaveScreen},
+    {"enacs", &TerminalCodes::enableLineDrawing},
+    {"op", &TerminalCodes::defaultColors},
+    {"BE", &TerminalCodes::pasteMarksOn},
+    {"BD", &TerminalCodes::pasteMarksOff},
+});
+
+struct FlagCapability {
+  const char* name;
+  bool TerminalCodes::*field;
+};
+constexpr auto FlagCapabilities = std::to_array<FlagCapability>({
+    {"am", &TerminalCodes::autoMargins},
+    {"xenl", &TerminalCodes::wrapGlitch},
+});
 
 // A program that runs others in windows of its own puts a variable in their environment; inside
 // it, it is the terminal the program talks to, whatever TERM claims. The innermost comes first:
@@ -156,18 +139,12 @@ void ReadLooks(TerminalCodes& codes) {
   }
   codes.setForeground = ColorCode("setaf", codes.colors);
   codes.setBackground = ColorCode("setab", codes.colors);
-  codes.normal = TerminfoCode("sgr0");
-  codes.bold = TerminfoCode("bold");
-  codes.blink = TerminfoCode("blink");
-  codes.reverse = TerminfoCode("rev");
 }
 
 // A glyph the character set has goes out as itself, the others as line drawing where the
 // terminal has that line, else as their ASCII stand-in.
 void ReadGlyphs(TerminalCodes& codes, const std::string& charset) {
   const GlyphBytes bytes = GlyphBytesIn(charset);
-  codes.enterLineDrawing = TerminfoCode("smacs");
-  codes.leaveLineDrawing = TerminfoCode("rmacs");
   const char* pairs = terminfo::String("acsc");
   const bool canDrawLines = pairs != nullptr && !codes.enterLineDrawing.empty() && !codes.leaveLineDrawing.empty();
   const std::string_view lines = canDrawLines ? pairs : "";
@@ -180,7 +157,7 @@ void ReadGlyphs(TerminalCodes& codes, const std::string& charset) {
       glyph.bytes = bytes.at(code);
       continue;
     }
-    const char line = Vt100LineCharacter(LineGlyphOf(character));
+    const char line = LineDrawingLetter(character);
     for (std::size_t at = 0; line != '\0' && at + 1 < lines.size(); at += 2) {
       if (lines.at(at) == line) {
         glyph.bytes = std::string(1, lines.at(at + 1));
@@ -263,27 +240,30 @@ bool TerminalCodes::ErasesTo(int look) const {
   return colors == ColorKind::Monochrome || backgroundErase;
 }
 
+std::string TerminalCodes::EnterCodes() const { return enterScreen + enableLineDrawing + hideCursor + pasteMarksOn; }
+
+std::string TerminalCodes::ExitCodes(int rows) const {
+  std::string codes = normal + defaultColors + showCursor + pasteMarksOff;
+  if (ownScreen) {
+    return codes + leaveScreen;
+  }
+  return rows > 0 ? codes + moveTo.For(rows - 1, 0) : codes;
+}
+
 std::unique_ptr<TerminalCodes> ReadTerminalCodes(const std::string& charset, Palette palette) {
   auto made = std::make_unique<TerminalCodes>();
   TerminalCodes& codes = *made;
+  for (const auto& [name, field] : StringCapabilities) {
+    codes.*field = TerminfoCode(name);
+  }
+  for (const auto& [name, field] : FlagCapabilities) {
+    codes.*field = terminfo::Flag(name);
+  }
+  codes.backgroundErase = ErasesInBackground();
+  codes.ownScreen = terminfo::String("smcup") != nullptr;
   codes.colors = ChooseColors(palette);
   ReadLooks(codes);
   ReadGlyphs(codes, charset);
-  codes.hideCursor = TerminfoCode("civis");
-  codes.showCursor = TerminfoCode("cnorm");
-  codes.clear = TerminfoCode("clear");
-  codes.eraseLine = TerminfoCode("el");
-  codes.home = TerminfoCode("home");
-  codes.carriageReturn = TerminfoCode("cr");
-  codes.right1 = TerminfoCode("cuf1");
-  codes.left1 = TerminfoCode("cub1");
-  codes.up1 = TerminfoCode("cuu1");
-  codes.down1 = TerminfoCode("cud1");
-  codes.bell = TerminfoCode("bel");
-  codes.backgroundErase = ErasesInBackground();
-  codes.autoMargins = terminfo::Flag("am");
-  codes.wrapGlitch = terminfo::Flag("xenl");
-  codes.ownScreen = terminfo::String("smcup") != nullptr;
   return made;
 }
 

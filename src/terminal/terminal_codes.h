@@ -88,6 +88,13 @@ struct TerminalCodes {
   std::string up1;     // cuu1: a reverse index on some entries, so never from the top row
   std::string down1;   // cud1: a line feed on most, so never from the bottom row
   std::string bell;
+  std::string scrollForward;      // ind: on the bottom row, the lines scroll up one
+  std::string enterScreen;        // smcup: the screen of its own, where the terminal has one
+  std::string leaveScreen;        // rmcup
+  std::string enableLineDrawing;  // enacs
+  std::string defaultColors;      // op
+  std::string pasteMarksOn;       // BE: a paste comes between marks (bracketed paste)
+  std::string pasteMarksOff;      // BD
 
   bool backgroundErase = false;  // bce: erases fill with the background in force
   bool autoMargins = false;      // am: writing the last column wraps
@@ -106,6 +113,13 @@ struct TerminalCodes {
 
   // Writing the last column of the bottom row would scroll the screen at once.
   [[nodiscard]] bool WrapsAtOnce() const { return autoMargins && !wrapGlitch; }
+  // What enters the program's screen: the terminal's screen for programs, its line-drawing set
+  // made ready, the cursor hidden until a frame shows it, pastes marked.
+  [[nodiscard]] std::string EnterCodes() const;
+  // What hands the screen back to the shell: normal colours and attributes, the cursor shown,
+  // pastes unmarked, and the normal screen (or, on a terminal with only one, the cursor on its
+  // last of `rows` rows).
+  [[nodiscard]] std::string ExitCodes(int rows) const;
   // Whether a blank in `look` may be drawn by an erase: one that leaves the terminal's default
   // background needs the look to have none of its own, one in a colour needs bce.
   [[nodiscard]] bool ErasesTo(int look) const;

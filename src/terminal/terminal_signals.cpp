@@ -39,8 +39,8 @@ alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
   _exit(SignalStatusBase + number);
 }
 
-// Curses gives up on some failures with exit() ("Out of memory"), wherever it is: while the
-// handlers are installed, the terminal goes back first.
+// A library may end the program with exit() on a failure of its own: while the handlers are
+// installed, the terminal goes back first.
 void HandBackOnExit() {
   if (signalRecord.guarded != 0) {
     HandBackTerminal();
