@@ -187,35 +187,12 @@ std::size_t NumberedCode::FewestBytes() const {
   return *fewestBytes_;
 }
 
-std::string NumberedCode::For(int first, int second) const {
-  // Rows, columns and counts of cells are kept; numbers beyond any window's are worked out each time.
-  constexpr int KeptBelow = 1024;
-  constexpr std::uint32_t KnownBit = 1U << 31U;
-  constexpr unsigned LengthBits = 8;
-  constexpr std::uint32_t LengthMask = (1U << LengthBits) - 1;
-  constexpr std::size_t OffsetsBelow = std::size_t{1} << (31U - LengthBits);
-  if (first < 0 || second < 0 || first >= KeptBelow || second >= KeptBelow) {
-    return TerminfoCode(name_, first, second);
+const std::string& NumberedCode::For(int first, int second) const {
+  const auto [known, added] = known_.try_emplace({first, second});
+  if (added) {
+    known->second = TerminfoCode(name_, first, second);
   }
-  const auto row = static_cast<std::size_t>(first);
-  const auto column = static_cast<std::size_t>(second);
-  if (known_.size() <= row) {
-    known_.resize(row + 1);
-  }
-  std::vector<std::uint32_t>& forms = known_[row];
-  if (forms.size() <= column) {
-    forms.resize(column + 1);
-  }
-  if (const std::uint32_t known = forms[column]; known != 0) {
-    return bytes_.substr((known & ~KnownBit) >> LengthBits, known & LengthMask);
-  }
-  std::string form = TerminfoCode(name_, first, second);
-  if (form.size() <= LengthMask && bytes_.size() < OffsetsBelow) {
-    forms[column] =
-        KnownBit | static_cast<std::uint32_t>(bytes_.size()) << LengthBits | static_cast<std::uint32_t>(form.size());
-    bytes_ += form;
-  }
-  return form;
+  return known->second;
 }
 
 const std::string& ColorCode::For(int color) const {

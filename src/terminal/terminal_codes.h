@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,22 +32,18 @@ struct GlyphCode {
 };
 
 // A string capability that takes numbers, each form worked out from the entry when first asked
-// for: a frame asks for the same few moves again and again. The forms are kept side by side in
-// one string, found by their numbers in small tables: a key's frame looks up a few hundred, most
-// often with the caches cold after a wait.
+// for and kept: a frame asks for the same few moves again and again.
 class NumberedCode {
  public:
   explicit NumberedCode(const char* name) : name_(name) {}
-  [[nodiscard]] std::string For(int first, int second = 0) const;
+  [[nodiscard]] const std::string& For(int first, int second = 0) const;
   // The fewest bytes any form has (terminfo::FewestBytes).
   [[nodiscard]] std::size_t FewestBytes() const;
 
  private:
   const char* name_;
   mutable std::optional<std::size_t> fewestBytes_;
-  // known_[first][second]: where the form starts in bytes_ and its length, 0 when not worked out.
-  mutable std::vector<std::vector<std::uint32_t>> known_;
-  mutable std::string bytes_;
+  mutable std::map<std::pair<int, int>, std::string> known_;
 };
 
 // A colour string (setaf, setab) for each colour of CellLook, worked out when first asked for:
