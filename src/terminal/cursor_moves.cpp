@@ -51,20 +51,14 @@ std::string CursorMoves::Vertical(int from, int to) const {
 }
 
 // Only moves that cannot scroll: the absolute one, and moves by a number up or down and along the
-// row, each the shortest way the entry has. The absolute move comes first and is kept on a tie;
-// it is worked out only where no other move is shorter than its fewest bytes, as working out a
-// form the frame has not asked for before costs more than the rest of the move.
+// row, each the shortest way the entry has; the absolute move is kept on a tie.
 std::string CursorMoves::Between(int fromRow, int fromColumn, int row, int column) const {
   if (fromRow == row && fromColumn == column) {
     return "";
   }
-  std::string relative = Relative(fromRow, fromColumn, row, column);
-  if (!relative.empty() && relative.size() < codes_.moveTo.FewestBytes()) {
-    return relative;
-  }
   Shortest candidates;
   candidates.Consider(codes_.moveTo.For(row, column));
-  candidates.Consider(relative);
+  candidates.Consider(Relative(fromRow, fromColumn, row, column));
   return candidates.Take();
 }
 

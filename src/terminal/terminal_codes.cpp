@@ -180,13 +180,6 @@ std::string TerminfoCode(const char* name, int first, int second) {
   return terminfo::WithNumbers(format, first, second);
 }
 
-std::size_t NumberedCode::FewestBytes() const {
-  if (!fewestBytes_.has_value()) {
-    fewestBytes_ = terminfo::FewestBytes(terminfo::String(name_));
-  }
-  return *fewestBytes_;
-}
-
 const std::string& NumberedCode::For(int first, int second) const {
   const auto [known, added] = known_.try_emplace({first, second});
   if (added) {

@@ -37,12 +37,9 @@ class NumberedCode {
  public:
   explicit NumberedCode(const char* name) : name_(name) {}
   [[nodiscard]] const std::string& For(int first, int second = 0) const;
-  // The fewest bytes any form has (terminfo::FewestBytes).
-  [[nodiscard]] std::size_t FewestBytes() const;
 
  private:
   const char* name_;
-  mutable std::optional<std::size_t> fewestBytes_;
   mutable std::map<std::pair<int, int>, std::string> known_;
 };
 
