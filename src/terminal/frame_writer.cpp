@@ -11,8 +11,9 @@ namespace compat {
 
 namespace {
 
-// Fewer changed cells than this are not worth a clear of the screen: four rows' worth.
-constexpr int ChangedCellsForAClear = 4 * ScreenColumns;
+// Fewer cells becoming blanks of one background than this are not worth a clear of the screen:
+// four rows' worth.
+constexpr int BlanksForAClear = 4 * ScreenColumns;
 
 // Unchanged cells between two changes are written again, rather than moved past, only up to this
 // many: beyond it no move costs more.
@@ -42,7 +43,6 @@ void FrameWriter::Forget() {
   state_.pen = Pen{};
   state_.sentKnown = false;
   state_.outsideBlack = false;
-  state_.changedCells = 0;
 }
 
 // Cells are three bytes with no padding, so rows compare as memory at once: most rows of a frame
@@ -53,7 +53,7 @@ bool FrameWriter::SameRow(const Draft& draft, const Screen& screen, int row) {
          std::memcmp(draft.sent.cells.at(row).data(), screen.cells.at(row).data(), sizeof(Cell) * ScreenColumns) == 0;
 }
 
-// Which cells of the row show otherwise than the screen has them, and how many. Most cells of a
+// Which cells of the row show otherwise than the screen has them. Most cells of a
 // changed row are the same as memory, and only those that are not are looked at as shown.
 FrameWriter::RowChanges FrameWriter::ChangesIn(const Draft& draft, const Screen& screen, int row) const {
   RowChanges changes;
@@ -62,7 +62,6 @@ FrameWriter::RowChanges FrameWriter::ChangesIn(const Draft& draft, const Screen&
   for (int column = 0; column < ScreenColumns; ++column) {
     const bool differs = !draft.sentKnown || !alike_.LookAlike(sent[column], target[column]);
     changes.columns[column] = differs;
-    changes.count += differs ? 1 : 0;
   }
   return changes;
 }
@@ -126,7 +125,6 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
   const auto& target = screen.cells[row];
   Pen& pen = draft.pen;
   const RowChanges changes = ChangesIn(draft, screen, row);
-  draft.changedCells += changes.count;
   int column = 0;
   for (;;) {
     while (column < ScreenColumns && !changes.columns[column]) {
@@ -227,19 +225,26 @@ void FrameWriter::ClearTo(Draft& draft, const Screen& screen, int look) const {
   draft.outsideBlack = alike_.LookAlike(CellOfLook(look), BlackBlank);
 }
 
-// The background most of the screen's blanks have, as a look an erase can leave.
-std::optional<int> FrameWriter::ErasableCommonBlank(const Screen& screen) const {
+// The look to clear the screen to before painting, if a clear pays: where many cells become
+// blanks of one background, each would be erased or written on its own, and one clear leaves
+// them all. On a screen not known nothing can be kept, and a clear always pays.
+std::optional<int> FrameWriter::BlankToClearTo(const Draft& draft, const Screen& screen) const {
   std::array<int, BackgroundCount> counts{};
-  for (const auto& row : screen.cells) {
-    for (const Cell& cell : row) {
-      if (alike_.IsBlank(cell) && !cell.Blinks()) {
+  for (int row = 0; row < ScreenRows; ++row) {
+    if (SameRow(draft, screen, row)) {
+      continue;
+    }
+    for (int column = 0; column < ScreenColumns; ++column) {
+      const Cell& cell = screen.cells[row][column];
+      if (alike_.IsBlank(cell) && !cell.Blinks() &&
+          (!draft.sentKnown || !alike_.LookAlike(draft.sent.cells[row][column], cell))) {
         ++counts.at(cell.background % BackgroundCount);
       }
     }
   }
   const auto commonest = std::max_element(counts.begin(), counts.end()) - counts.begin();
   const int look = LookIndexOf(Cell{' ', BlackBlank.foreground, static_cast<std::uint8_t>(commonest)});
-  if (!codes_.ErasesTo(look)) {
+  if ((draft.sentKnown && counts.at(commonest) < BlanksForAClear) || !codes_.ErasesTo(look)) {
     return std::nullopt;
   }
   return look;
@@ -266,46 +271,22 @@ void FrameWriter::Paint(Draft& draft, const Screen& screen) const {
   }
 }
 
-// Painted over what was sent; only a frame that changes much of the screen is painted a second
-// time, after a clear, to see which is shorter.
 std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
   Draft& draft = state_;
   draft.out.clear();
-  draft.changedCells = 0;
   if (!cursorVisible && draft.pen.cursorShown != Known::No && !codes_.hideCursor.empty()) {
     draft.out += codes_.hideCursor;
     draft.pen.cursorShown = Known::No;
   }
   // A clear of the whole screen would leave the shell's screen in a one-screen terminal's history.
-  const bool canClear = codes_.ownScreen && !codes_.clear.empty();
-  if (canClear && !draft.sentKnown) {
-    // Nothing on a screen not known can be kept: it is cleared where it can be, without a trial.
-    if (const std::optional<int> blank = ErasableCommonBlank(screen)) {
+  if (codes_.ownScreen && !codes_.clear.empty()) {
+    if (const std::optional<int> blank = BlankToClearTo(draft, screen)) {
       ClearTo(draft, screen, *blank);
     }
-    Paint(draft, screen);
-  } else {
-    const Pen start = draft.pen;
-    const std::size_t startLength = draft.out.size();
-    Paint(draft, screen);
-    // A clear can only pay where much of the screen changes, and working it out costs a frame's
-    // time.
-    const std::optional<int> blank =
-        canClear && draft.changedCells >= ChangedCellsForAClear ? ErasableCommonBlank(screen) : std::nullopt;
-    if (blank.has_value()) {
-      // A clear leaves nothing of what was sent: only the start's pen and bytes are kept.
-      trial_.out.assign(draft.out, 0, startLength);
-      trial_.pen = start;
-      trial_.changedCells = 0;
-      ClearTo(trial_, screen, *blank);
-      Paint(trial_, screen);
-      if (trial_.out.size() < state_.out.size()) {
-        std::swap(state_, trial_);
-      }
-    }
   }
-  PlaceCursor(state_, screen, cursorVisible);
-  return std::move(state_.out);
+  Paint(draft, screen);
+  PlaceCursor(draft, screen, cursorVisible);
+  return std::move(draft.out);
 }
 
 std::string FrameWriter::Notice(std::span<const std::string_view> lines) {

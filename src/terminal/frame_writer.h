@@ -41,19 +41,17 @@ class FrameWriter {
   [[nodiscard]] std::string FinalScreen(const Screen& screen);
 
  private:
-  // One way of drawing a frame, with what the terminal then shows.
+  // The frame being drawn, with what the terminal then shows.
   struct Draft {
     std::string out;
     Pen pen;
     Screen sent;
     bool sentKnown = false;
     bool outsideBlack = false;  // the window beyond 80x25 is black
-    int changedCells = 0;       // cells that showed otherwise before this frame
   };
 
   struct RowChanges {
     std::array<bool, ScreenColumns> columns{};
-    int count = 0;
   };
 
   void Paint(Draft& draft, const Screen& screen) const;
@@ -72,14 +70,13 @@ class FrameWriter {
   [[nodiscard]] static bool SameRow(const Draft& draft, const Screen& screen, int row);
   [[nodiscard]] RowChanges ChangesIn(const Draft& draft, const Screen& screen, int row) const;
   [[nodiscard]] bool IsCorner(int row, int column) const;
-  [[nodiscard]] std::optional<int> ErasableCommonBlank(const Screen& screen) const;
+  [[nodiscard]] std::optional<int> BlankToClearTo(const Draft& draft, const Screen& screen) const;
 
   const TerminalCodes& codes_;
   CursorMoves moves_;
   ShownAlike alike_;
   bool drawsLines_ = false;                    // some glyph is drawn from the line-drawing set
   Draft state_;
-  Draft trial_;                     // the same frame painted after a clear, to compare
   mutable std::string trialBytes_;  // what CellsCost writes to count
   int windowRows_ = ScreenRows;
   int windowColumns_ = ScreenColumns;
