@@ -25,15 +25,10 @@ constexpr int BlackLook = LookIndexOf(BlackBlank);
 
 }  // namespace
 
-FrameWriter::FrameWriter(const TerminalCodes& codes) : codes_(codes), moves_(codes), alike_(codes) {
-  drawsLines_ =
-      std::any_of(codes.glyphs.begin(), codes.glyphs.end(), [](const GlyphCode& glyph) { return glyph.lineDrawing; });
-}
+FrameWriter::FrameWriter(const TerminalCodes& codes) : codes_(codes), cells_(codes), alike_(cells_.Alike()) {}
 
 void FrameWriter::SetWindow(int rows, int columns) {
-  windowRows_ = rows;
-  windowColumns_ = columns;
-  moves_.SetWindowRows(rows);
+  cells_.SetWindow(rows, columns);
   Forget();
 }
 
@@ -66,58 +61,6 @@ FrameWriter::RowChanges FrameWriter::ChangesIn(const Draft& draft, const Screen&
   return changes;
 }
 
-// Where writing a character would scroll the whole window at once.
-bool FrameWriter::IsCorner(int row, int column) const {
-  return codes_.WrapsAtOnce() && row == windowRows_ - 1 && column == windowColumns_ - 1;
-}
-
-void FrameWriter::Move(std::string& out, Pen& pen, int row, int column) const {
-  out += moves_.Between(pen.row, pen.column, row, column);
-  pen.row = row;
-  pen.column = column;
-}
-
-void FrameWriter::WriteCell(std::string& out, Pen& pen, const Cell& cell) const {
-  const bool blank = alike_.IsBlank(cell);
-  SetLook(codes_, out, pen, LookIndexOf(cell), blank);
-  const GlyphCode& glyph = codes_.glyphs.at(cell.character);
-  const bool lineDrawing = glyph.lineDrawing && drawsLines_ && !blank;
-  const Known wanted = lineDrawing ? Known::Yes : Known::No;
-  if (pen.lineDrawing != wanted && drawsLines_) {
-    out += lineDrawing ? codes_.enterLineDrawing : codes_.leaveLineDrawing;
-    pen.lineDrawing = wanted;
-  }
-  out += blank ? std::string_view(" ") : lineDrawing || !glyph.lineDrawing ? glyph.bytes : glyph.standIn;
-  ++pen.column;
-  // Past the last column the cursor waits to wrap, or has wrapped, as the terminal goes.
-  if (pen.column >= windowColumns_) {
-    pen.row = -1;
-    pen.column = -1;
-  }
-}
-
-// Erases `count` cells from the cursor, or the rest of its line, to a blank in `look`.
-void FrameWriter::Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const {
-  SetLook(codes_, out, pen, look, true);
-  out += toLineEnd ? codes_.eraseLine : codes_.eraseCharacters.For(count);
-}
-
-// A run of blanks that show alike costs its first cell and a byte for each after it: the first
-// sets the look and leaves the line-drawing set, and the look of a blank holds for the rest.
-std::size_t FrameWriter::BlanksCost(const Pen& pen, const Screen& screen, int row, int first, int last) const {
-  return CellsCost(pen, screen, row, first, first) + static_cast<std::size_t>(last - first);
-}
-
-std::size_t FrameWriter::CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const {
-  Pen trial = pen;
-  // A trial's bytes go where the last trial's went: no allocation each time.
-  trialBytes_.clear();
-  for (int column = first; column <= last; ++column) {
-    WriteCell(trialBytes_, trial, screen.cells.at(row).at(column));
-  }
-  return trialBytes_.size();
-}
-
 void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
   if (SameRow(draft, screen, row)) {
     return;
@@ -133,11 +76,11 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
     if (column == ScreenColumns) {
       break;
     }
-    std::string move = moves_.Between(pen.row, pen.column, row, column);
+    std::string move = cells_.MoveCodes(pen, row, column);
     if (pen.row == row && pen.column >= 0 && pen.column < column && column - pen.column <= WriteThroughLimit &&
-        CellsCost(pen, screen, row, pen.column, column - 1) <= move.size()) {
+        cells_.CellsCost(pen, screen, row, pen.column, column - 1) <= move.size()) {
       while (pen.column < column) {
-        WriteCell(draft.out, pen, target[pen.column]);
+        cells_.WriteCell(draft.out, pen, target[pen.column]);
       }
       move.clear();
     }
@@ -152,29 +95,29 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
         ++end;
       }
       // An erase to the line's end also reaches the window beyond the screen, which stays black.
-      const bool toLineEnd = end == ScreenColumns && (windowColumns_ == ScreenColumns || alike_.LookAlike(cell, BlackBlank)) &&
+      const bool toLineEnd = end == ScreenColumns && (cells_.WindowColumns() == ScreenColumns || alike_.LookAlike(cell, BlackBlank)) &&
                              !codes_.eraseLine.empty();
       std::string erase;
       Pen erased = pen;
-      Blanks(erase, erased, look, end - column, toLineEnd);
+      cells_.Blanks(erase, erased, look, end - column, toLineEnd);
       const bool canErase = toLineEnd || !codes_.eraseCharacters.For(1).empty();
       if (end < ScreenColumns) {
-        Move(erase, erased, row, end);
+        cells_.Move(erase, erased, row, end);
       }
-      if (canErase && erase.size() < BlanksCost(pen, screen, row, column, end - 1)) {
+      if (canErase && erase.size() < cells_.BlanksCost(pen, screen, row, column, end - 1)) {
         draft.out += erase;
         pen = erased;
         column = end;
         continue;
       }
     }
-    if (IsCorner(row, column)) {
+    if (cells_.IsCorner(row, column)) {
       // Not written: it would scroll the window. A blank still shows by an erase.
       if (alike_.IsBlank(cell) && codes_.ErasesTo(look) && !codes_.eraseLine.empty()) {
-        Blanks(draft.out, pen, look, 1, true);
+        cells_.Blanks(draft.out, pen, look, 1, true);
       }
     } else {
-      WriteCell(draft.out, pen, cell);
+      cells_.WriteCell(draft.out, pen, cell);
     }
     ++column;
   }
@@ -183,21 +126,23 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
   draft.sent.cells[row] = target;
 }
 
+// Row `row` of the window from column `first` on, black.
+void FrameWriter::Blacken(Draft& draft, int row, int first) const {
+  cells_.Move(draft.out, draft.pen, row, first);
+  if (codes_.ErasesTo(BlackLook) && !codes_.eraseLine.empty()) {
+    cells_.Blanks(draft.out, draft.pen, BlackLook, cells_.WindowColumns() - first, true);
+    return;
+  }
+  for (int column = first; column < cells_.WindowColumns() && !cells_.IsCorner(row, column); ++column) {
+    cells_.WriteCell(draft.out, draft.pen, BlackBlank);
+  }
+}
+
 // The window beyond the 80x25 screen, black.
 void FrameWriter::PaintOutside(Draft& draft) const {
-  const bool erase = codes_.ErasesTo(BlackLook) && !codes_.eraseLine.empty();
-  for (int row = 0; row < windowRows_; ++row) {
-    const int first = row < ScreenRows ? ScreenColumns : 0;
-    if (first >= windowColumns_) {
-      continue;
-    }
-    Move(draft.out, draft.pen, row, first);
-    if (erase) {
-      Blanks(draft.out, draft.pen, BlackLook, windowColumns_ - first, true);
-      continue;
-    }
-    for (int column = first; column < windowColumns_ && !IsCorner(row, column); ++column) {
-      WriteCell(draft.out, draft.pen, BlackBlank);
+  for (int row = 0; row < cells_.WindowRows(); ++row) {
+    if (const int first = row < ScreenRows ? ScreenColumns : 0; first < cells_.WindowColumns()) {
+      Blacken(draft, row, first);
     }
   }
   draft.outsideBlack = true;
@@ -206,7 +151,7 @@ void FrameWriter::PaintOutside(Draft& draft) const {
 // What the clear leaves is kept as the screen has its blanks of that look, where it has one: the
 // rows of those blanks alone then compare as memory.
 void FrameWriter::ClearTo(Draft& draft, const Screen& screen, int look) const {
-  SetLook(codes_, draft.out, draft.pen, look, true);
+  cells_.SetLook(draft.out, draft.pen, look, true);
   draft.out += codes_.clear;
   draft.pen.row = 0;
   draft.pen.column = 0;
@@ -250,10 +195,17 @@ std::optional<int> FrameWriter::BlankToClearTo(const Draft& draft, const Screen&
   return look;
 }
 
+void FrameWriter::HideCursor(Draft& draft) const {
+  if (draft.pen.cursorShown != Known::No && !codes_.hideCursor.empty()) {
+    draft.out += codes_.hideCursor;
+    draft.pen.cursorShown = Known::No;
+  }
+}
+
 void FrameWriter::PlaceCursor(Draft& draft, const Screen& screen, bool cursorVisible) const {
   // A cursor that cannot be hidden shows where the screen has it.
   if (cursorVisible || codes_.hideCursor.empty()) {
-    Move(draft.out, draft.pen, screen.cursorRow - 1, std::clamp(screen.cursorColumn, 1, ScreenColumns) - 1);
+    cells_.Move(draft.out, draft.pen, screen.cursorRow - 1, std::clamp(screen.cursorColumn, 1, ScreenColumns) - 1);
   }
   if (cursorVisible && draft.pen.cursorShown != Known::Yes) {
     draft.out += codes_.showCursor;
@@ -274,9 +226,8 @@ void FrameWriter::Paint(Draft& draft, const Screen& screen) const {
 std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
   Draft& draft = state_;
   draft.out.clear();
-  if (!cursorVisible && draft.pen.cursorShown != Known::No && !codes_.hideCursor.empty()) {
-    draft.out += codes_.hideCursor;
-    draft.pen.cursorShown = Known::No;
+  if (!cursorVisible) {
+    HideCursor(draft);
   }
   // A clear of the whole screen would leave the shell's screen in a one-screen terminal's history.
   if (codes_.ownScreen && !codes_.clear.empty()) {
@@ -292,30 +243,19 @@ std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
 std::string FrameWriter::Notice(std::span<const std::string_view> lines) {
   Draft& draft = state_;
   draft.out.clear();
-  if (draft.pen.cursorShown != Known::No && !codes_.hideCursor.empty()) {
-    draft.out += codes_.hideCursor;
-    draft.pen.cursorShown = Known::No;
-  }
-  const bool erase = codes_.ErasesTo(BlackLook) && !codes_.eraseLine.empty();
-  for (int row = 0; row < windowRows_; ++row) {
-    Move(draft.out, draft.pen, row, 0);
-    if (erase) {
-      Blanks(draft.out, draft.pen, BlackLook, windowColumns_, true);
-      continue;
-    }
-    for (int column = 0; column < windowColumns_ && !IsCorner(row, column); ++column) {
-      WriteCell(draft.out, draft.pen, BlackBlank);
-    }
+  HideCursor(draft);
+  for (int row = 0; row < cells_.WindowRows(); ++row) {
+    Blacken(draft, row, 0);
   }
   int row = 0;
   for (const std::string_view line : lines) {
-    if (row == windowRows_) {
+    if (row == cells_.WindowRows()) {
       break;
     }
-    Move(draft.out, draft.pen, row, 0);
-    for (int column = 0; column < static_cast<int>(line.size()) && column < windowColumns_; ++column) {
-      if (!IsCorner(row, column)) {
-        WriteCell(draft.out, draft.pen, Cell{static_cast<std::uint8_t>(line.at(column)), BlackBlank.foreground, 0});
+    cells_.Move(draft.out, draft.pen, row, 0);
+    for (int column = 0; column < static_cast<int>(line.size()) && column < cells_.WindowColumns(); ++column) {
+      if (!cells_.IsCorner(row, column)) {
+        cells_.WriteCell(draft.out, draft.pen, Cell{static_cast<std::uint8_t>(line.at(column)), BlackBlank.foreground, 0});
       }
     }
     ++row;
@@ -331,18 +271,18 @@ std::string FrameWriter::Notice(std::span<const std::string_view> lines) {
 // move to the top all the same.
 std::string FrameWriter::FinalScreen(const Screen& screen) {
   Forget();
-  drawsLines_ = false;
+  cells_.StopLineDrawing();
   state_.pen.cursorShown = Known::Yes;
   if (codes_.ownScreen && !codes_.scrollForward.empty()) {
-    Move(state_.out, state_.pen, windowRows_ - 1, 0);
-    for (int row = 0; row < windowRows_; ++row) {
+    cells_.Move(state_.out, state_.pen, cells_.WindowRows() - 1, 0);
+    for (int row = 0; row < cells_.WindowRows(); ++row) {
       state_.out += codes_.scrollForward;
     }
   }
   for (int row = 0; row < ScreenRows; ++row) {
     PaintRow(state_, screen, row);
   }
-  Move(state_.out, state_.pen, std::clamp(screen.cursorRow, 1, ScreenRows) - 1,
+  cells_.Move(state_.out, state_.pen, std::clamp(screen.cursorRow, 1, ScreenRows) - 1,
        std::clamp(screen.cursorColumn, 1, ScreenColumns) - 1);
   state_.out += codes_.normal;
   return std::move(state_.out);

@@ -15,9 +15,7 @@
 #include <string_view>
 
 #include "console/screen.h"
-#include "terminal/cursor_moves.h"
-#include "terminal/look_codes.h"
-#include "terminal/shown_alike.h"
+#include "terminal/cell_writer.h"
 #include "terminal/terminal_codes.h"
 
 namespace compat {
@@ -57,29 +55,19 @@ class FrameWriter {
   void Paint(Draft& draft, const Screen& screen) const;
   void PaintRow(Draft& draft, const Screen& screen, int row) const;
   void PaintOutside(Draft& draft) const;
+  void Blacken(Draft& draft, int row, int first) const;
+  void HideCursor(Draft& draft) const;
   void ClearTo(Draft& draft, const Screen& screen, int look) const;
   void PlaceCursor(Draft& draft, const Screen& screen, bool cursorVisible) const;
 
-  // Each appends what it takes to `out` and moves `pen` on.
-  void Move(std::string& out, Pen& pen, int row, int column) const;
-  void WriteCell(std::string& out, Pen& pen, const Cell& cell) const;
-  void Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const;
-
-  [[nodiscard]] std::size_t CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
-  [[nodiscard]] std::size_t BlanksCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
   [[nodiscard]] static bool SameRow(const Draft& draft, const Screen& screen, int row);
   [[nodiscard]] RowChanges ChangesIn(const Draft& draft, const Screen& screen, int row) const;
-  [[nodiscard]] bool IsCorner(int row, int column) const;
   [[nodiscard]] std::optional<int> BlankToClearTo(const Draft& draft, const Screen& screen) const;
 
   const TerminalCodes& codes_;
-  CursorMoves moves_;
-  ShownAlike alike_;
-  bool drawsLines_ = false;                    // some glyph is drawn from the line-drawing set
+  CellWriter cells_;
+  const ShownAlike& alike_;
   Draft state_;
-  mutable std::string trialBytes_;  // what CellsCost writes to count
-  int windowRows_ = ScreenRows;
-  int windowColumns_ = ScreenColumns;
 };
 
 }  // namespace compat
