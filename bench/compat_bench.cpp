@@ -276,8 +276,8 @@ void AddLatencyRows(std::vector<Row>& rows, const std::vector<std::string>& peer
                   Format("%.3f", Percentile(replay, 0.5)) + " / " + Format("%.3f ms", Percentile(replay, 0.99)),
                   "(comparison)",
                   {}});
-  rows.push_back(RatioGoal("latency p50 against the replay of its own frames", p50, Percentile(replay, 0.5),
-                           "%.3f ms", ReplayRatioGoal));
+  rows.push_back(RatioGoal("latency p50 against the replay of its own frames", p50, Percentile(replay, 0.5), "%.3f ms",
+                           ReplayRatioGoal));
   std::string fastest = "no peer installed";
   double fastestP50 = NotMeasured;
   for (std::size_t index = 0; index < peers.size(); ++index) {

@@ -42,7 +42,8 @@ TEST(TerminalCodes, EraseInTheBackgroundOnlyWhereTheTerminalTalkedToDoes) {
     const std::unique_ptr<TerminalCodes> codes = ReadTerminalCodes("UTF-8", Palette::Pc);
     terminfo::Unload();
     EXPECT_EQ(codes->backgroundErase, c.backgroundErase)
-        << c.term << " TMUX=" << (c.tmux == nullptr ? "(unset)" : c.tmux) << " STY=" << (c.sty == nullptr ? "(unset)" : c.sty);
+        << c.term << " TMUX=" << (c.tmux == nullptr ? "(unset)" : c.tmux)
+        << " STY=" << (c.sty == nullptr ? "(unset)" : c.sty);
   }
   unsetenv("TMUX");
   unsetenv("STY");

@@ -76,7 +76,7 @@ void CellWriter::Move(std::string& out, Pen& pen, int row, int column) const {
 
 void CellWriter::WriteCell(std::string& out, Pen& pen, const Cell& cell) const {
   const bool blank = alike_.IsBlank(cell);
-  SetLook( out, pen, LookIndexOf(cell), blank);
+  SetLook(out, pen, LookIndexOf(cell), blank);
   const GlyphCode& glyph = codes_.glyphs.at(cell.character);
   const bool lineDrawing = glyph.lineDrawing && drawsLines_ && !blank;
   const Known wanted = lineDrawing ? Known::Yes : Known::No;
@@ -95,7 +95,7 @@ void CellWriter::WriteCell(std::string& out, Pen& pen, const Cell& cell) const {
 
 // Erases `count` cells from the cursor, or the rest of its line, to a blank in `look`.
 void CellWriter::Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const {
-  SetLook( out, pen, look, true);
+  SetLook(out, pen, look, true);
   out += toLineEnd ? codes_.eraseLine : codes_.eraseCharacters.For(count);
 }
 

@@ -95,7 +95,8 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
         ++end;
       }
       // An erase to the line's end also reaches the window beyond the screen, which stays black.
-      const bool toLineEnd = end == ScreenColumns && (cells_.WindowColumns() == ScreenColumns || alike_.LookAlike(cell, BlackBlank)) &&
+      const bool toLineEnd = end == ScreenColumns &&
+                             (cells_.WindowColumns() == ScreenColumns || alike_.LookAlike(cell, BlackBlank)) &&
                              !codes_.eraseLine.empty();
       std::string erase;
       Pen erased = pen;
@@ -157,7 +158,8 @@ void FrameWriter::ClearTo(Draft& draft, const Screen& screen, int look) const {
   draft.pen.column = 0;
   Cell left = CellOfLook(look);
   for (const auto& row : screen.cells) {
-    const auto* found = std::find_if(row.begin(), row.end(), [&](const Cell& cell) { return alike_.LookAlike(cell, left); });
+    const auto* found =
+        std::find_if(row.begin(), row.end(), [&](const Cell& cell) { return alike_.LookAlike(cell, left); });
     if (found != row.end()) {
       left = *found;
       break;
@@ -255,7 +257,8 @@ std::string FrameWriter::Notice(std::span<const std::string_view> lines) {
     cells_.Move(draft.out, draft.pen, row, 0);
     for (int column = 0; column < static_cast<int>(line.size()) && column < cells_.WindowColumns(); ++column) {
       if (!cells_.IsCorner(row, column)) {
-        cells_.WriteCell(draft.out, draft.pen, Cell{static_cast<std::uint8_t>(line.at(column)), BlackBlank.foreground, 0});
+        cells_.WriteCell(draft.out, draft.pen,
+                         Cell{static_cast<std::uint8_t>(line.at(column)), BlackBlank.foreground, 0});
       }
     }
     ++row;
@@ -283,7 +286,7 @@ std::string FrameWriter::FinalScreen(const Screen& screen) {
     PaintRow(state_, screen, row);
   }
   cells_.Move(state_.out, state_.pen, std::clamp(screen.cursorRow, 1, ScreenRows) - 1,
-       std::clamp(screen.cursorColumn, 1, ScreenColumns) - 1);
+              std::clamp(screen.cursorColumn, 1, ScreenColumns) - 1);
   state_.out += codes_.normal;
   return std::move(state_.out);
 }
