@@ -164,7 +164,7 @@ namespace {
 
 // The bytes compat wrote for each answer key of `run`, in order, in a file for the replay.
 std::string AnswerFramesFile(const RunFigures& run) {
-  const std::string path = "/tmp/compat-bench-frames-" + std::to_string(getpid());
+  std::string path = "/tmp/compat-bench-frames-" + std::to_string(getpid());
   std::ofstream out(path, std::ios::binary);
   std::size_t output = 0;
   for (const Step& step : WholeRun(0)) {
