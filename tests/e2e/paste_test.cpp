@@ -27,16 +27,23 @@ long BeepsIn(const std::string& recording) {
   return std::count(bytes.begin(), bytes.end(), '\a');
 }
 
+// From the title screen to the first name's entry.
+bool ToNameEntry(const TmuxSession& session) {
+  for (const std::string_view screen : {TitleShows, InstructionsShows}) {
+    if (!Shows(session, screen)) {
+      return false;
+    }
+    session.Type(" ");
+  }
+  return Shows(session, "of FEMALE");
+}
+
 TEST(Paste, TypesItsFirstLineAtNameEntryAndNothingElsewhereWithOneBeep) {
   const std::string recording = "/tmp/compat-paste-" + std::to_string(getpid());
   std::remove(recording.c_str());
   const TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
   session.RecordOutput(recording);
-  ASSERT_TRUE(Shows(session, TitleShows));
-  session.Type(" ");
-  ASSERT_TRUE(Shows(session, InstructionsShows));
-  session.Type(" ");
-  ASSERT_TRUE(Shows(session, "of FEMALE"));
+  ASSERT_TRUE(ToNameEntry(session));
 
   session.Paste("Jane Doe\nJohn Doe\n 1 2 3 4 5 1 2 3\n");
   ASSERT_TRUE(Shows(session, "of MALE")) << "the first line did not end the name";
@@ -74,11 +81,7 @@ TEST_P(LongPaste, AtNameEntryBeepsOnce) {
   std::remove(recording.c_str());
   const TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8") + GetParam());
   session.RecordOutput(recording);
-  ASSERT_TRUE(Shows(session, TitleShows));
-  session.Type(" ");
-  ASSERT_TRUE(Shows(session, InstructionsShows));
-  session.Type(" ");
-  ASSERT_TRUE(Shows(session, "of FEMALE"));
+  ASSERT_TRUE(ToNameEntry(session));
   session.Paste(std::string(4000, 'a'));
   std::this_thread::sleep_for(1s);
   // tmux may hand a paste this long over in two writes, and as lines nothing marks it as one
