@@ -239,12 +239,15 @@ std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
   }
   Paint(draft, screen);
   PlaceCursor(draft, screen, cursorVisible);
+  draft.sent.cursorRow = screen.cursorRow;
+  draft.sent.cursorColumn = screen.cursorColumn;
   return std::move(draft.out);
 }
 
-std::string FrameWriter::Notice(std::span<const std::string_view> lines) {
+std::string FrameWriter::Notice(std::span<const std::string_view> lines, const Screen& screen) {
   Draft& draft = state_;
   draft.out.clear();
+  draft.sent = screen;
   HideCursor(draft);
   for (int row = 0; row < cells_.WindowRows(); ++row) {
     Blacken(draft, row, 0);

@@ -31,8 +31,11 @@ class FrameWriter {
 
   // The bytes that show `screen`, the cursor at the screen's cursor only when `cursorVisible`.
   [[nodiscard]] std::string Frame(const Screen& screen, bool cursorVisible);
-  // The bytes that show `lines` in light grey on black at the top of a black window, no cursor.
-  [[nodiscard]] std::string Notice(std::span<const std::string_view> lines);
+  // The bytes that show `lines` in light grey on black at the top of a black window, no cursor,
+  // in front of `screen`, which Shown gives from then on.
+  [[nodiscard]] std::string Notice(std::span<const std::string_view> lines, const Screen& screen);
+  // The screen last given, to draw again after a resize or a stop: the one copy of it.
+  [[nodiscard]] const Screen& Shown() const { return state_.sent; }
   // The bytes that leave `screen` on the normal screen once the terminal is handed back: every
   // row from the top-left corner, stand-ins for line drawing, the cursor at the screen's cursor
   // and the normal look. The last call: the line-drawing set is not used again.

@@ -17,8 +17,12 @@ class ProgramBlink {
   // Two blinks a second.
   static constexpr std::chrono::milliseconds HalfPeriod{250};
 
-  // `screen` is now shown. A screen that begins to blink shows its text first.
+  // `screen` is now shown. A screen that begins to blink shows its text first; one that blinks
+  // is kept, to draw at each turn.
   void Show(const Screen& screen, Clock::time_point now);
+  // The screen shown, while it blinks.
+  [[nodiscard]] bool Blinks() const { return blinking_; }
+  [[nodiscard]] const Screen& Shown() const { return shown_; }
 
   // How long a wait may last before the blinking cells change, or nothing while none blinks.
   [[nodiscard]] std::optional<Clock::duration> UntilChange(Clock::time_point now) const;
@@ -35,6 +39,7 @@ class ProgramBlink {
   bool blinking_ = false;
   Clock::time_point start_;  // the blinking cells' text shows from here for a half period
   bool textHidden_ = false;  // as last drawn
+  Screen shown_;
 };
 
 // Whether any cell of `screen` blinks.

@@ -36,20 +36,19 @@ ScreenDevice::ScreenDevice(Palette palette)
 }
 
 void ScreenDevice::Show(const Screen& screen, bool cursorVisible) {
-  shown_ = screen;
   cursorVisible_ = cursorVisible;
   session_.SetTyping(cursorVisible);
   if (!terminalBlinks_) {
     blink_.Show(screen, ProgramBlink::Clock::now());
   }
-  Paint();
+  Paint(screen);
 }
 
 std::string ScreenDevice::ReadKey(bool wait) {
   for (;;) {
     if (session_.TakeSignals()) {
       UpdateSize();
-      Paint();
+      DrawAgain();
     }
     Blink();
     if (std::optional<std::string> key = session_.TakeKey()) {
@@ -69,24 +68,35 @@ void ScreenDevice::Close(const Screen& finalScreen) {
   session_.HandBackWith(writer_.FinalScreen(finalScreen));
 }
 
-void ScreenDevice::Paint() {
+void ScreenDevice::Paint(const Screen& screen) {
   if (!session_.Showing()) {
     return;
   }
   if (tooSmall_) {
-    session_.Send(writer_.Notice(SmallWindowNotice));
+    session_.Send(writer_.Notice(SmallWindowNotice, screen));
     return;
   }
   // Only a screen whose blinking cells have lost their text is copied to draw.
-  session_.Send(blink_.TextHidden() ? writer_.Frame(blink_.Visible(shown_), cursorVisible_)
-                                    : writer_.Frame(shown_, cursorVisible_));
+  session_.Send(blink_.TextHidden() ? writer_.Frame(blink_.Visible(screen), cursorVisible_)
+                                    : writer_.Frame(screen, cursorVisible_));
+}
+
+// What was shown last, drawn again: the frame writer's copy, or the blinking screen's own, whose
+// blinking cells may have lost their text in the writer's.
+void ScreenDevice::DrawAgain() {
+  if (blink_.Blinks()) {
+    Paint(blink_.Shown());
+    return;
+  }
+  const Screen again = writer_.Shown();
+  Paint(again);
 }
 
 // The blinking the terminal cannot do: the blinking cells drawn again at each turn of the half
 // period, and nothing else.
 void ScreenDevice::Blink() {
   if (session_.Showing() && !tooSmall_ && blink_.Turn(ProgramBlink::Clock::now())) {
-    Paint();
+    Paint(blink_.Shown());
   }
 }
 

@@ -30,7 +30,8 @@ class ScreenDevice final : public Terminal {
   void Close(const Screen& finalScreen) override;
 
  private:
-  void Paint();
+  void Paint(const Screen& screen);
+  void DrawAgain();
   void Blink();
   [[nodiscard]] std::optional<std::chrono::milliseconds> UntilBlink() const;
   void UpdateSize();
@@ -40,7 +41,6 @@ class ScreenDevice final : public Terminal {
   FrameWriter writer_;
   bool terminalBlinks_ = true;  // the entry has blink: the terminal blinks the blinking cells
   ProgramBlink blink_;          // where it does not, the program blinks them
-  Screen shown_;                // the console's, drawn again after a resize, a stop or a blink's turn
   bool cursorVisible_ = false;
   bool tooSmall_ = false;       // the window is below 80x25 and shows the notice instead
   WindowSize environmentSize_;  // LINES and COLUMNS as found at start
