@@ -151,10 +151,9 @@ void ReadGlyphs(TerminalCodes& codes, const std::string& charset) {
   for (int code = 0; code < static_cast<int>(codes.glyphs.size()); ++code) {
     const auto character = static_cast<std::uint8_t>(code);
     GlyphCode& glyph = codes.glyphs.at(code);
-    glyph.standIn = std::string(1, AsciiStandIn(character));
-    glyph.bytes = glyph.standIn;
+    glyph.bytes = BytesOrStandIn(bytes, character);
+    glyph.standIn = glyph.bytes;
     if (!bytes.at(code).empty()) {
-      glyph.bytes = bytes.at(code);
       continue;
     }
     const char line = LineDrawingLetter(character);
