@@ -1,10 +1,9 @@
-// Turns each frame into the bytes that take the terminal from what it was last sent to the new
-// screen, with the strings of its entry (TerminalCodes). It keeps the cells, the rendition, the
-// character set and the cursor it has sent, so it never reads its own output back: only cells
-// that differ are written, and a frame whose blanks are mostly of another colour starts with one
-// erase of the screen where that is shorter. Every move is one that cannot scroll, the last
-// column is written as am and xenl say, and nothing is left to what a terminal may not do. Pure:
-// it writes nothing itself.
+// The renderer: turns each frame into the bytes that take the terminal from what it was last
+// sent to the new screen, with the strings of its entry (TerminalCodes). It keeps the one copy of
+// what the terminal shows and diffs against it: rows the same in memory are skipped, only cells
+// that show otherwise are written, and a frame where many cells become blanks of one background
+// starts with a clear. Every move is one that cannot scroll, and the last column is written as
+// am and xenl say. Pure: it writes nothing itself.
 #pragma once
 
 #include <array>

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -134,11 +135,24 @@ int SentColor(ColorKind kind, int color) {
 }
 
 void ReadLooks(TerminalCodes& codes) {
+  std::map<int, int> sent;  // by colour: worked out once for each of the 16
+  const auto sentColor = [&codes, &sent](int color) {
+    const auto [known, added] = sent.try_emplace(color, color);
+    if (added) {
+      known->second = SentColor(codes.colors, color);
+    }
+    return known->second;
+  };
   for (int index = 0; index < LookCount; ++index) {
-    codes.looks.at(index) = CellLookOf(CellOfLook(index), codes.colors);
+    CellLook& look = codes.looks.at(index);
+    look = CellLookOf(CellOfLook(index), codes.colors);
+    look.foreground = sentColor(look.foreground);
+    look.background = sentColor(look.background);
   }
-  codes.setForeground = ColorCode("setaf", codes.colors);
-  codes.setBackground = ColorCode("setab", codes.colors);
+  if (codes.colors != ColorKind::Monochrome) {
+    codes.setForeground = NumberedCode("setaf");
+    codes.setBackground = NumberedCode("setab");
+  }
 }
 
 // A glyph the character set has goes out as itself, the others as line drawing where the
@@ -180,24 +194,15 @@ std::string TerminfoCode(const char* name, int first, int second) {
 }
 
 const std::string& NumberedCode::For(int first, int second) const {
+  static const std::string none;
+  if (name_ == nullptr) {
+    return none;
+  }
   const auto [known, added] = known_.try_emplace({first, second});
   if (added) {
     known->second = TerminfoCode(name_, first, second);
   }
   return known->second;
-}
-
-const std::string& ColorCode::For(int color) const {
-  static const std::string none;
-  if (kind_ == ColorKind::Monochrome) {
-    return none;
-  }
-  for (const auto& [known, code] : known_) {
-    if (known == color) {
-      return code;
-    }
-  }
-  return known_.emplace_back(color, TerminfoCode(name_, SentColor(kind_, color))).second;
 }
 
 bool TerminalCodes::ErasesTo(int look) const {

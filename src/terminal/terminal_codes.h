@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +34,7 @@ struct GlyphCode {
 // for and kept: a frame asks for the same few moves again and again.
 class NumberedCode {
  public:
+  // Null for a string never sent: every form is "".
   explicit NumberedCode(const char* name) : name_(name) {}
   [[nodiscard]] const std::string& For(int first, int second = 0) const;
 
@@ -43,26 +43,12 @@ class NumberedCode {
   mutable std::map<std::pair<int, int>, std::string> known_;
 };
 
-// A colour string (setaf, setab) for each colour of CellLook, worked out when first asked for:
-// a screen shows a few of the colours, and each costs more to work out than to look up.
-class ColorCode {
- public:
-  ColorCode(const char* name, ColorKind kind) : name_(name), kind_(kind) {}
-  // "" without colour.
-  [[nodiscard]] const std::string& For(int color) const;
-
- private:
-  const char* name_;
-  ColorKind kind_;
-  mutable std::deque<std::pair<int, std::string>> known_;  // a deque keeps what For gave in place
-};
-
 struct TerminalCodes {
   ColorKind colors = ColorKind::Monochrome;
-  std::array<CellLook, LookCount> looks{};  // by LookIndexOf
-  ColorCode setForeground{"setaf", ColorKind::Monochrome};
-  ColorCode setBackground{"setab", ColorKind::Monochrome};
-  std::string normal;  // sgr0: every attribute and colour off
+  std::array<CellLook, LookCount> looks{};  // by LookIndexOf, their colours as sent
+  NumberedCode setForeground{nullptr};      // setaf, where colours are sent
+  NumberedCode setBackground{nullptr};      // setab
+  std::string normal;                       // sgr0: every attribute and colour off
   std::string bold;
   std::string blink;
   std::string reverse;
