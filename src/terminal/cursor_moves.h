@@ -3,6 +3,7 @@
 // the carriage return. Pure.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "terminal/terminal_codes.h"
@@ -11,7 +12,7 @@ namespace compat {
 
 class CursorMoves {
  public:
-  explicit CursorMoves(const TerminalCodes& codes) : codes_(codes) {}
+  explicit CursorMoves(const TerminalCodes& codes) : codes_(codes), absoluteAtLeast_(codes.moveTo.For(0, 0).size()) {}
   void SetWindowRows(int rows) { windowRows_ = rows; }
 
   // From the cursor at fromRow, fromColumn (-1 when not known) to row, column, all from 0; ""
@@ -23,6 +24,9 @@ class CursorMoves {
   [[nodiscard]] std::string Relative(int fromRow, int fromColumn, int row, int column) const;
 
   const TerminalCodes& codes_;
+  // The absolute move's form for the top-left corner, the fewest digits it prints: no form of it
+  // is shorter on the terminals known.
+  std::size_t absoluteAtLeast_;
   int windowRows_ = ScreenRows;
 };
 
