@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "terminal/glyph_stand_ins.h"
 
@@ -71,15 +72,13 @@ TEST(Cp437, EveryCodeHasAVisibleAsciiStandIn) {
 }
 
 TEST(Cp437, BoxDrawingSingleAndDoubleSharesOneLineDrawingCharacterPerShape) {
-  EXPECT_EQ(LineDrawingLetter(0xCD), 'q');
-  EXPECT_EQ(LineDrawingLetter(0xC4), 'q');
-  EXPECT_EQ(LineDrawingLetter(0xBA), 'x');
-  EXPECT_EQ(LineDrawingLetter(0xC9), 'l');
-  EXPECT_EQ(LineDrawingLetter(0xBC), 'j');
-  EXPECT_EQ(LineDrawingLetter(0xCE), 'n');
-  EXPECT_EQ(LineDrawingLetter(0xB1), 'a');
-  EXPECT_EQ(LineDrawingLetter(0x01), '\0');
-  EXPECT_EQ(LineDrawingLetter('-'), '\0');
+  // The letters as terminfo's acsc names the VT100's lines: q horizontal, x vertical, l and j
+  // corners, n cross, a shade; none for a face or an ASCII character.
+  const std::pair<std::uint8_t, char> letters[] = {{0xCD, 'q'}, {0xC4, 'q'}, {0xBA, 'x'},  {0xC9, 'l'}, {0xBC, 'j'},
+                                                   {0xCE, 'n'}, {0xB1, 'a'}, {0x01, '\0'}, {'-', '\0'}};
+  for (const auto& [code, letter] : letters) {
+    EXPECT_EQ(LineDrawingLetter(code), letter) << "code " << int{code};
+  }
   // Every code from 179 to 218 is box drawing.
   for (int code = 0xB3; code <= 0xDA; ++code) {
     EXPECT_NE(LineDrawingLetter(static_cast<std::uint8_t>(code)), '\0') << "code " << code;
