@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 
@@ -47,6 +49,25 @@ TEST(TerminalCodes, EraseInTheBackgroundOnlyWhereTheTerminalTalkedToDoes) {
   }
   unsetenv("TMUX");
   unsetenv("STY");
+}
+
+// A relative move shorter than the absolute move's form for the top-left corner is taken without
+// working the absolute one out: no form of it may be shorter.
+TEST(TerminalCodes, NoAbsoluteMoveIsShorterThanTheOneToTheTopLeftCorner) {
+  for (const char* term :
+       {"xterm-256color", "tmux-256color", "screen", "linux", "vt100", "vt52", "ansi", "xterm-direct", "kitty"}) {
+    ASSERT_TRUE(terminfo::Load(term)) << "no terminfo entry " << term;
+    const std::unique_ptr<TerminalCodes> codes = ReadTerminalCodes("UTF-8", Palette::Pc);
+    const std::size_t corner = codes->moveTo.For(0, 0).size();
+    std::size_t shortest = corner;
+    for (int row = 0; row < ScreenRows; ++row) {
+      for (int column = 0; column < ScreenColumns; ++column) {
+        shortest = std::min(shortest, codes->moveTo.For(row, column).size());
+      }
+    }
+    terminfo::Unload();
+    EXPECT_EQ(shortest, corner) << term;
+  }
 }
 
 }  // namespace
