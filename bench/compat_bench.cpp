@@ -1,7 +1,8 @@
 // Measures the built program from outside, through a real pseudo-terminal: processor time and
-// wakes while waiting, key-to-frame latency beside two programs of the same kind and an echoing
-// one, bytes written against each frame's floor, start-up time beside the same programs and cat
-// of the same bytes, and memory. Prints one table: each goal's figure, its limit and pass or FAIL.
+// wakes while waiting, key-to-frame latency beside two programs of the same kind, an echoing one
+// and a replay of its own frames, bytes written against each frame's floor, start-up time beside
+// the same programs and cat of the same bytes, and memory. Prints one table: each goal's figure,
+// its limit and pass or FAIL.
 //
 //   compat_bench COMPAT ECHO_PEER BUSY_POLL [--quick]
 //
@@ -48,6 +49,10 @@ constexpr double LatencyP99GoalMs = 2;
 // programs of the same kind.
 constexpr double EchoRatioGoal = 2;
 constexpr double PeerLatencyRatioGoal = 1;
+// The program's own work on a key is small beside the key's way through the pseudo-terminal: its
+// frame comes at most a fifth later than the same bytes replayed by a program that does nothing
+// else (the ratio moves by some 10 % from run to run).
+constexpr double ReplayRatioGoal = 1.2;
 // The first screen comes with no wait a person sees: far below the tenth of a second taken as
 // instant; in a quarter less time than the faster program of the same kind, and at most a quarter
 // more than cat takes to write the same bytes.
@@ -266,6 +271,13 @@ void AddLatencyRows(std::vector<Row>& rows, const std::vector<std::string>& peer
                   {}});
   rows.push_back(
       RatioGoal("latency p99 against the echo program's", p99, Percentile(echo, 0.99), "%.3f ms", EchoRatioGoal));
+  const std::vector<double>& replay = measured.replayMs;
+  rows.push_back({"replay of compat's own answer frames: latency p50 / p99, same harness",
+                  Format("%.3f", Percentile(replay, 0.5)) + " / " + Format("%.3f ms", Percentile(replay, 0.99)),
+                  "(comparison)",
+                  {}});
+  rows.push_back(RatioGoal("latency p50 against the replay of its own frames", p50, Percentile(replay, 0.5), "%.3f ms",
+                           ReplayRatioGoal));
   std::string fastest = "no peer installed";
   double fastestP50 = NotMeasured;
   for (std::size_t index = 0; index < peers.size(); ++index) {

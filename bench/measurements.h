@@ -89,16 +89,21 @@ class KeyedProgram {
 };
 // The echoing program, typed the answer digits.
 std::unique_ptr<KeyedProgram> EchoProgram(const Options& options);
+// The echoing program writing back, for each key, the next of compat's answer frames kept in the
+// file `frames`.
+std::unique_ptr<KeyedProgram> ReplayProgram(const Options& options, const std::string& frames);
 
 // Rounds of whole runs of compat without waits (each answer key's latency, and the run's peak
 // memory, which moves by some 200 KB from run to run as the libraries land at other addresses),
-// with the echoing program and each peer in `peers` running beside it: after each answer key,
+// with the echoing program, the replay of compat's own answer frames and each peer in `peers`
+// running beside it: after each answer key,
 // one key to each of them, in TurnOrder, so that a machine that speeds up or slows down while it
 // is measured weighs on all of them alike; all of them on one processor.
 struct LatencyRounds {
   std::vector<double> ownMs;
   std::vector<double> peakKilobytes;
   std::vector<double> echoMs;
+  std::vector<double> replayMs;
   std::vector<std::vector<double>> peerMs;  // by `peers`
 };
 LatencyRounds MeasureLatencyRounds(const Options& options, const std::vector<std::string>& peers, int rounds);

@@ -2,6 +2,7 @@
 // its waits, bytes, latencies, memory), an echoing program's latency beside it, the blinking the
 // program does itself, a busy poll for comparison, and the frames drawn for keys typed ahead.
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -161,10 +162,32 @@ class OnOneProcessor {
 
 }  // namespace
 
+namespace {
+
+// The bytes compat wrote for each answer key of `run`, in order, in a file for the replay.
+std::string AnswerFramesFile(const RunFigures& run) {
+  std::string path = "/tmp/compat-bench-frames-" + std::to_string(getpid());
+  std::ofstream out(path, std::ios::binary);
+  std::size_t output = 0;
+  for (const Step& step : WholeRun(0)) {
+    if (step.wait.empty() || output == run.steps.size()) {
+      break;
+    }
+    const std::string& bytes = run.steps.at(output++).bytes;
+    if (step.answer) {
+      out << bytes.size() << '\n' << bytes;
+    }
+  }
+  return path;
+}
+
+}  // namespace
+
 LatencyRounds MeasureLatencyRounds(const Options& options, const std::vector<std::string>& peers, int rounds) {
   const OnOneProcessor pinned;
   LatencyRounds measured;
   measured.peerMs.resize(peers.size());
+  const std::string frames = AnswerFramesFile(MeasureWholeRun(options, 0, {}));
   for (int round = 0; round < rounds; ++round) {
     Progress("latency: whole run " + std::to_string(round + 1) + " of " + std::to_string(rounds) +
              ", the echo program and the peers beside it");
@@ -172,6 +195,8 @@ LatencyRounds MeasureLatencyRounds(const Options& options, const std::vector<std
     std::vector<std::vector<double>*> latencies;
     beside.push_back(EchoProgram(options));
     latencies.push_back(&measured.echoMs);
+    beside.push_back(ReplayProgram(options, frames));
+    latencies.push_back(&measured.replayMs);
     for (std::size_t peer = 0; peer < peers.size(); ++peer) {
       beside.push_back(PeerProgram(peers.at(peer)));
       latencies.push_back(&measured.peerMs.at(peer));
@@ -187,6 +212,7 @@ LatencyRounds MeasureLatencyRounds(const Options& options, const std::vector<std
     measured.ownMs.insert(measured.ownMs.end(), figures.answerLatenciesMs.begin(), figures.answerLatenciesMs.end());
     measured.peakKilobytes.push_back(static_cast<double>(figures.peakKilobytes));
   }
+  std::remove(frames.c_str());
   return measured;
 }
 
@@ -209,6 +235,11 @@ double KeyedProgram::Next() {
     return NotMeasured;
   }
   return Milliseconds(lastByte - written);
+}
+
+std::unique_ptr<KeyedProgram> ReplayProgram(const Options& options, const std::string& frames) {
+  return std::make_unique<KeyedProgram>(std::vector<std::string>{options.echoPeer, frames},
+                                        std::vector<std::string>{"1", "2", "3", "4", "5"}, false);
 }
 
 std::unique_ptr<KeyedProgram> EchoProgram(const Options& options) {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "command_line.h"
-#include "terminal/terminal.h"
+#include "terminal/terminal_open.h"
 
 namespace compat {
 
@@ -51,7 +51,7 @@ int Run(const ProgramOptions& options, const Program& program) {
   std::unique_ptr<Terminal> terminal;
   std::string internalError;
   try {
-    terminal = Terminal::Open(options.palette, options.plain);
+    terminal = OpenTerminal(options.palette, options.plain);
     TextConsole console(*terminal);
     const int status = program.run(console);
     terminal->Close(console.View());

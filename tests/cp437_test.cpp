@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "terminal/glyph_stand_ins.h"
 
@@ -71,18 +72,16 @@ TEST(Cp437, EveryCodeHasAVisibleAsciiStandIn) {
 }
 
 TEST(Cp437, BoxDrawingSingleAndDoubleSharesOneLineDrawingCharacterPerShape) {
-  EXPECT_EQ(LineGlyphOf(0xCD), LineGlyph::HorizontalLine);
-  EXPECT_EQ(LineGlyphOf(0xC4), LineGlyph::HorizontalLine);
-  EXPECT_EQ(LineGlyphOf(0xBA), LineGlyph::VerticalLine);
-  EXPECT_EQ(LineGlyphOf(0xC9), LineGlyph::UpperLeftCorner);
-  EXPECT_EQ(LineGlyphOf(0xBC), LineGlyph::LowerRightCorner);
-  EXPECT_EQ(LineGlyphOf(0xCE), LineGlyph::Cross);
-  EXPECT_EQ(LineGlyphOf(0xB1), LineGlyph::Shade);
-  EXPECT_EQ(LineGlyphOf(0x01), LineGlyph::None);
-  EXPECT_EQ(LineGlyphOf('-'), LineGlyph::None);
+  // The letters as terminfo's acsc names the VT100's lines: q horizontal, x vertical, l and j
+  // corners, n cross, a shade; none for a face or an ASCII character.
+  const std::pair<std::uint8_t, char> letters[] = {{0xCD, 'q'}, {0xC4, 'q'}, {0xBA, 'x'},  {0xC9, 'l'}, {0xBC, 'j'},
+                                                   {0xCE, 'n'}, {0xB1, 'a'}, {0x01, '\0'}, {'-', '\0'}};
+  for (const auto& [code, letter] : letters) {
+    EXPECT_EQ(LineDrawingLetter(code), letter) << "code " << int{code};
+  }
   // Every code from 179 to 218 is box drawing.
   for (int code = 0xB3; code <= 0xDA; ++code) {
-    EXPECT_NE(LineGlyphOf(static_cast<std::uint8_t>(code)), LineGlyph::None) << "code " << code;
+    EXPECT_NE(LineDrawingLetter(static_cast<std::uint8_t>(code)), '\0') << "code " << code;
   }
 }
 

@@ -35,8 +35,8 @@ TEST(ProgramBlink, AScreenWithoutBlinkingCellsNeverChanges) {
   steady.At(1, 1) = Cell{'x', pc::Yellow, pc::Blue};
   const Clock::time_point start = Clock::now();
   blink.Show(steady, start);
-  EXPECT_FALSE(blink.Blinking());
   EXPECT_FALSE(blink.UntilChange(start).has_value()) << "a wait with a time limit";
+  EXPECT_FALSE(blink.TextHidden());
   EXPECT_FALSE(blink.Turn(start + 10s));
   EXPECT_EQ(blink.Visible(steady), steady);
 }
@@ -48,18 +48,21 @@ TEST(ProgramBlink, BlinkingCellsLoseTheirTextEveryOtherQuarterSecond) {
   const Screen screen = ScreenWithBlinkingWords();
   const Clock::time_point start = Clock::now();
   blink.Show(screen, start);
-  ASSERT_TRUE(blink.Blinking());
+  ASSERT_TRUE(blink.UntilChange(start).has_value());
+  EXPECT_FALSE(blink.TextHidden());
   EXPECT_EQ(blink.Visible(screen), screen);
   EXPECT_EQ(blink.UntilChange(start), Clock::duration(250ms));
   EXPECT_EQ(blink.UntilChange(start + 100ms), Clock::duration(150ms));
 
   EXPECT_FALSE(blink.Turn(start + 249ms));
   EXPECT_TRUE(blink.Turn(start + 250ms));
+  EXPECT_TRUE(blink.TextHidden());
   EXPECT_EQ(blink.Visible(screen), WithBlinkingWordsHidden());
   EXPECT_FALSE(blink.Turn(start + 260ms)) << "drawn again within one half period";
   EXPECT_EQ(blink.UntilChange(start + 260ms), Clock::duration(240ms));
 
   EXPECT_TRUE(blink.Turn(start + 500ms));
+  EXPECT_FALSE(blink.TextHidden());
   EXPECT_EQ(blink.Visible(screen), screen);
   // After a long time without a look (a stop, a stalled terminal), the phase is the time's own.
   EXPECT_TRUE(blink.Turn(start + 1250ms));
@@ -81,7 +84,8 @@ TEST(ProgramBlink, ANewFrameKeepsTheBlinkingInStepAndAStillOneEndsIt) {
   EXPECT_EQ(blink.Visible(changed), changedHidden);
 
   blink.Show(Screen{}, start + 400ms);
-  EXPECT_FALSE(blink.Blinking());
+  EXPECT_FALSE(blink.UntilChange(start + 400ms).has_value());
+  EXPECT_FALSE(blink.TextHidden());
   EXPECT_EQ(blink.Visible(Screen{}), Screen{});
   // A screen that begins to blink again shows its text first.
   blink.Show(screen, start + 600ms);

@@ -4,6 +4,7 @@
 
 #include "console/cp437.h"
 #include "console/utf8.h"
+#include "terminal/glyph_stand_ins.h"
 
 namespace compat {
 
@@ -70,6 +71,11 @@ GlyphBytes GlyphBytesIn(const std::string& charset) {
   take([conversion](char32_t glyph) { return Converted(conversion, glyph); });
   iconv_close(conversion);
   return glyphs;
+}
+
+std::string BytesOrStandIn(const GlyphBytes& glyphs, std::uint8_t code) {
+  const std::string& bytes = glyphs.at(code);
+  return bytes.empty() ? std::string(1, AsciiStandIn(code)) : bytes;
 }
 
 }  // namespace compat

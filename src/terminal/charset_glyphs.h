@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "console/cp437.h"
@@ -17,5 +18,8 @@ using GlyphBytes = std::array<std::string, CodeCount>;
 // A glyph that would be a control byte there (the control codes' glyphs in a PC character set)
 // counts as lacking: written, it would drive the terminal instead of showing.
 GlyphBytes GlyphBytesIn(const std::string& charset);
+
+// The glyph's bytes in the set of `glyphs`, or its ASCII stand-in where the set lacks it.
+std::string BytesOrStandIn(const GlyphBytes& glyphs, std::uint8_t code);
 
 }  // namespace compat

@@ -1,10 +1,9 @@
-// Turns each frame into the bytes that take the terminal from what it was last sent to the new
-// screen, with the strings of its entry (TerminalCodes). It keeps the cells, the rendition, the
-// character set and the cursor it has sent, so it never reads its own output back: only cells
-// that differ are written, and a frame whose blanks are mostly of another colour starts with one
-// erase of the screen where that is shorter. Every move is one that cannot scroll, the last
-// column is written as am and xenl say, and nothing is left to what a terminal may not do. Pure:
-// it writes nothing itself.
+// The renderer: turns each frame into the bytes that take the terminal from what it was last
+// sent to the new screen, with the strings of its entry (TerminalCodes). It keeps the one copy of
+// what the terminal shows and diffs against it: rows the same in memory are skipped, only cells
+// that show otherwise are written, and a frame where many cells become blanks of one background
+// starts with a clear. Every move is one that cannot scroll, and the last column is written as
+// am and xenl say. Pure: it writes nothing itself.
 #pragma once
 
 #include <array>
@@ -15,6 +14,7 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "terminal/cell_writer.h"
 #include "terminal/terminal_codes.h"
 
 namespace compat {
@@ -30,73 +30,46 @@ class FrameWriter {
 
   // The bytes that show `screen`, the cursor at the screen's cursor only when `cursorVisible`.
   [[nodiscard]] std::string Frame(const Screen& screen, bool cursorVisible);
-  // The bytes that show `lines` in light grey on black at the top of a black window, no cursor.
-  [[nodiscard]] std::string Notice(std::span<const std::string_view> lines);
+  // The bytes that show `lines` in light grey on black at the top of a black window, no cursor,
+  // in front of `screen`, which Shown gives from then on.
+  [[nodiscard]] std::string Notice(std::span<const std::string_view> lines, const Screen& screen);
+  // The screen last given, to draw again after a resize or a stop: the one copy of it.
+  [[nodiscard]] const Screen& Shown() const { return state_.sent; }
+  // The bytes that leave `screen` on the normal screen once the terminal is handed back: every
+  // row from the top-left corner, stand-ins for line drawing, the cursor at the screen's cursor
+  // and the normal look. The last call: the line-drawing set is not used again.
+  [[nodiscard]] std::string FinalScreen(const Screen& screen);
 
  private:
-  enum class Known { No, Yes, Unknown };
-
-  // What the terminal has in force: its look, its character set, where its cursor is.
-  struct Pen {
-    std::optional<CellLook> look;  // nothing when not known
-    Known lineDrawing = Known::Unknown;
-    Known cursorShown = Known::Unknown;
-    int row = -1;  // -1 when not known
-    int column = -1;
-  };
-
-  // One way of drawing a frame, with what the terminal then shows.
+  // The frame being drawn, with what the terminal then shows.
   struct Draft {
     std::string out;
     Pen pen;
     Screen sent;
     bool sentKnown = false;
     bool outsideBlack = false;  // the window beyond 80x25 is black
-    int changedCells = 0;       // cells that showed otherwise before this frame
   };
 
   struct RowChanges {
     std::array<bool, ScreenColumns> columns{};
-    int count = 0;
   };
 
   void Paint(Draft& draft, const Screen& screen) const;
   void PaintRow(Draft& draft, const Screen& screen, int row) const;
   void PaintOutside(Draft& draft) const;
+  void Blacken(Draft& draft, int row, int first) const;
+  void HideCursor(Draft& draft) const;
   void ClearTo(Draft& draft, const Screen& screen, int look) const;
   void PlaceCursor(Draft& draft, const Screen& screen, bool cursorVisible) const;
 
-  // Each appends what it takes to `out` and moves `pen` on.
-  void Move(std::string& out, Pen& pen, int row, int column) const;
-  void SetLook(std::string& out, Pen& pen, int look, bool blank) const;
-  void WriteCell(std::string& out, Pen& pen, const Cell& cell) const;
-  void Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const;
-
-  [[nodiscard]] std::string VerticalCodes(int from, int to) const;
-  [[nodiscard]] std::string MoveCodes(const Pen& pen, int row, int column) const;
-  [[nodiscard]] std::string RelativeMove(const Pen& pen, int row, int column) const;
-  [[nodiscard]] std::size_t CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
-  [[nodiscard]] std::size_t BlanksCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
   [[nodiscard]] static bool SameRow(const Draft& draft, const Screen& screen, int row);
   [[nodiscard]] RowChanges ChangesIn(const Draft& draft, const Screen& screen, int row) const;
-  [[nodiscard]] std::uint32_t ShownAs(const Cell& cell) const;
-  [[nodiscard]] bool LookAlike(const Cell& first, const Cell& second) const;
-  [[nodiscard]] bool IsBlank(const Cell& cell) const;
-  [[nodiscard]] bool IsCorner(int row, int column) const;
-  [[nodiscard]] std::optional<int> ErasableCommonBlank(const Screen& screen) const;
+  [[nodiscard]] std::optional<int> BlankToClearTo(const Draft& draft, const Screen& screen) const;
 
   const TerminalCodes& codes_;
-  bool drawsLines_ = false;                    // some glyph is drawn from the line-drawing set
-  std::array<bool, CodeCount> blankGlyphs_{};  // the glyph shows as a blank
-  // For each look, the first look the terminal shows the same: with text, and as a blank.
-  std::array<std::int16_t, LookCount> textLooks_{};
-  std::array<std::int16_t, LookCount> blankLooks_{};
-  std::array<bool, LookCount> blankOfLook_{};  // the look shows every glyph as a blank
+  CellWriter cells_;
+  const ShownAlike& alike_;
   Draft state_;
-  Draft trial_;                     // the same frame painted after a clear, to compare
-  mutable std::string trialBytes_;  // what CellsCost writes to count
-  int windowRows_ = ScreenRows;
-  int windowColumns_ = ScreenColumns;
 };
 
 }  // namespace compat

@@ -6,39 +6,10 @@
 
 namespace compat {
 
-// What a terminal without Unicode can draw instead of a glyph. Box drawing and a few symbols
-// have a line-drawing character (doubled lines become single); AsciiStandIn serves everything
-// else and is also what to use where line drawing is not available.
-enum class LineGlyph : std::uint8_t {
-  None,
-  HorizontalLine,
-  VerticalLine,
-  UpperLeftCorner,
-  UpperRightCorner,
-  LowerLeftCorner,
-  LowerRightCorner,
-  LeftTee,
-  RightTee,
-  TopTee,
-  BottomTee,
-  Cross,
-  Block,
-  Shade,
-  Degree,
-  PlusMinus,
-  LessEqual,
-  GreaterEqual,
-  Pi,
-  Sterling,
-  Bullet,
-  Diamond,
-  UpArrow,
-  DownArrow,
-  RightArrow,
-  LeftArrow,
-};
-
-LineGlyph LineGlyphOf(std::uint8_t code);
+// The letter by which terminfo's acsc names the line-drawing character that can stand for the
+// glyph (doubled lines become single), or '\0' where there is none. Box drawing and a few symbols
+// have one; AsciiStandIn serves everything else and wherever line drawing is not available.
+char LineDrawingLetter(std::uint8_t code);
 // A printable ASCII character for every code; a blank only for 0, 32 and 255 (no-break space).
 char AsciiStandIn(std::uint8_t code);
 

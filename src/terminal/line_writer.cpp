@@ -4,7 +4,6 @@
 
 #include "console/cp437.h"
 #include "console/utf8.h"
-#include "terminal/glyph_stand_ins.h"
 
 namespace compat {
 
@@ -18,8 +17,7 @@ constexpr std::string_view Erased = "\b \b";
 
 LineWriter::LineWriter(const GlyphBytes& glyphs, bool utf8) : glyphs_(CodeCount), utf8_(utf8) {
   for (int code = 0; code < CodeCount; ++code) {
-    const std::string& bytes = glyphs.at(code);
-    glyphs_.at(code) = bytes.empty() ? std::string(1, AsciiStandIn(static_cast<std::uint8_t>(code))) : bytes;
+    glyphs_.at(code) = BytesOrStandIn(glyphs, static_cast<std::uint8_t>(code));
   }
 }
 

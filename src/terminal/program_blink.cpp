@@ -17,6 +17,9 @@ void ProgramBlink::Show(const Screen& screen, Clock::time_point now) {
     textHidden_ = false;
   }
   blinking_ = blinking;
+  if (blinking) {
+    shown_ = screen;
+  }
 }
 
 bool ProgramBlink::TextHiddenAt(Clock::time_point now) const { return (now - start_) / HalfPeriod % 2 == 1; }

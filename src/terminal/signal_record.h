@@ -37,13 +37,4 @@ struct SignalRecord {
 
 extern SignalRecord signalRecord;
 
-// True when another process group has the terminal (this program is a job in the background);
-// false when this one has it, or when the terminal has gone and has none.
-bool InBackground();
-
-// Only async-signal-safe calls. Hands the terminal back as far as it can without blocking: the
-// screen, the modes and the status flags as they were found. A job in the background writes
-// nothing and sets no modes (that would stop it, or disturb the job in the foreground).
-void HandBackTerminal();
-
 }  // namespace compat

@@ -1,6 +1,8 @@
 #include "terminal/terminal_codes.h"
 
+#include <array>
 #include <cstdlib>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -12,63 +14,69 @@ namespace compat {
 
 namespace {
 
-// The character of the VT100 line-drawing set for each glyph, as terminfo's acsc names them.
-char Vt100LineCharacter(LineGlyph glyph) {
-  switch (glyph) {
-    case LineGlyph::HorizontalLine:
-      return 'q';
-    case LineGlyph::VerticalLine:
-      return 'x';
-    case LineGlyph::UpperLeftCorner:
-      return 'l';
-    case LineGlyph::UpperRightCorner:
-      return 'k';
-    case LineGlyph::LowerLeftCorner:
-      return 'm';
-    case LineGlyph::LowerRightCorner:
-      return 'j';
-    case LineGlyph::LeftTee:
-      return 't';
-    case LineGlyph::RightTee:
-      return 'u';
-    case LineGlyph::TopTee:
-      return 'w';
-    case LineGlyph::BottomTee:
-      return 'v';
-    case LineGlyph::Cross:
-      return 'n';
-    case LineGlyph::Block:
-      return '0';
-    case LineGlyph::Shade:
-      return 'a';
-    case LineGlyph::Degree:
-      return 'f';
-    case LineGlyph::PlusMinus:
-      return 'g';
-    case LineGlyph::LessEqual:
-      return 'y';
-    case LineGlyph::GreaterEqual:
-      return 'z';
-    case LineGlyph::Pi:
-      return '{';
-    case LineGlyph::Sterling:
-      return '}';
-    case LineGlyph::Bullet:
-      return '~';
-    case LineGlyph::Diamond:
-      return '`';
-    case LineGlyph::UpArrow:
-      return '-';
-    case LineGlyph::DownArrow:
-      return '.';
-    case LineGlyph::RightArrow:
-      return '+';
-    case LineGlyph::LeftArrow:
-      return ',';
-    case LineGlyph::None:
-      break;
+// The string capabilities, each read once into the field it fills. A paste is asked to come
+// marked (BE) only where the entry says how: a terminal of other codes would show the request.
+struct StringCapability {
+  const char* name;
+  std::string TerminalCodes::*field;
+};
+constexpr auto StringCapabilities = std::to_array<StringCapability>({
+    {"sgr0", &TerminalCodes::normal},
+    {"bold", &TerminalCodes::bold},
+    {"blink", &TerminalCodes::blink},
+    {"rev", &TerminalCodes::reverse},
+    {"smacs", &TerminalCodes::enterLineDrawing},
+    {"rmacs", &TerminalCodes::leaveLineDrawing},
+    {"civis", &TerminalCodes::hideCursor},
+    {"cnorm", &TerminalCodes::showCursor},
+    {"clear", &TerminalCodes::clear},
+    {"el", &TerminalCodes::eraseLine},
+    {"home", &TerminalCodes::home},
+    {"cr", &TerminalCodes::carriageReturn},
+    {"cuf1", &TerminalCodes::right1},
+    {"cub1", &TerminalCodes::left1},
+    {"cuu1", &TerminalCodes::up1},
+    {"cud1", &TerminalCodes::down1},
+    {"bel", &TerminalCodes::bell},
+    {"ind", &TerminalCodes::scrollForward},
+    {"smcup", &TerminalCodes::enterScreen},
+    {"rmcup", &TerminalCodes::leaveScreen},
+    {"enacs", &TerminalCodes::enableLineDrawing},
+    {"op", &TerminalCodes::defaultColors},
+    {"BE", &TerminalCodes::pasteMarksOn},
+    {"BD", &TerminalCodes::pasteMarksOff},
+});
+
+struct FlagCapability {
+  const char* name;
+  bool TerminalCodes::*field;
+};
+constexpr auto FlagCapabilities = std::to_array<FlagCapability>({
+    {"am", &TerminalCodes::autoMargins},
+    {"xenl", &TerminalCodes::wrapGlitch},
+});
+
+// A program that runs others in windows of its own puts a variable in their environment; inside
+// it, it is the terminal the program talks to, whatever TERM claims. The innermost comes first:
+// tmux run inside GNU screen sets both.
+struct Multiplexer {
+  const char* variable;
+  bool keepsBce;  // erases fill with the background in force where the entry says bce
+};
+constexpr std::array<Multiplexer, 2> Multiplexers = {{
+    {"TMUX", true},
+    // GNU screen erases in the default colour even under an entry with bce (term xterm-256color).
+    {"STY", false},
+}};
+
+bool ErasesInBackground() {
+  for (const auto& [variable, keepsBce] : Multiplexers) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      return keepsBce && terminfo::Flag("bce");
+    }
   }
-  return '\0';
+  return terminfo::Flag("bce");
 }
 
 ColorKind ChooseColors(Palette palette) {
@@ -127,38 +135,46 @@ int SentColor(ColorKind kind, int color) {
 }
 
 void ReadLooks(TerminalCodes& codes) {
+  std::map<int, int> sent;  // by colour: worked out once for each of the 16
+  const auto sentColor = [&codes, &sent](int color) {
+    const auto [known, added] = sent.try_emplace(color, color);
+    if (added) {
+      known->second = SentColor(codes.colors, color);
+    }
+    return known->second;
+  };
   for (int index = 0; index < LookCount; ++index) {
-    codes.looks.at(index) = CellLookOf(CellOfLook(index), codes.colors);
+    CellLook& look = codes.looks.at(index);
+    look = CellLookOf(CellOfLook(index), codes.colors);
+    look.foreground = sentColor(look.foreground);
+    look.background = sentColor(look.background);
   }
-  codes.setForeground = ColorCode("setaf", codes.colors);
-  codes.setBackground = ColorCode("setab", codes.colors);
-  codes.normal = TerminfoCode("sgr0");
-  codes.bold = TerminfoCode("bold");
-  codes.blink = TerminfoCode("blink");
-  codes.reverse = TerminfoCode("rev");
+  if (codes.colors != ColorKind::Monochrome) {
+    codes.setForeground = NumberedCode("setaf");
+    codes.setBackground = NumberedCode("setab");
+  }
 }
 
 // A glyph the character set has goes out as itself, the others as line drawing where the
 // terminal has that line, else as their ASCII stand-in.
 void ReadGlyphs(TerminalCodes& codes, const std::string& charset) {
   const GlyphBytes bytes = GlyphBytesIn(charset);
-  codes.enterLineDrawing = TerminfoCode("smacs");
-  codes.leaveLineDrawing = TerminfoCode("rmacs");
   const char* pairs = terminfo::String("acsc");
   const bool canDrawLines = pairs != nullptr && !codes.enterLineDrawing.empty() && !codes.leaveLineDrawing.empty();
   const std::string_view lines = canDrawLines ? pairs : "";
   for (int code = 0; code < static_cast<int>(codes.glyphs.size()); ++code) {
     const auto character = static_cast<std::uint8_t>(code);
     GlyphCode& glyph = codes.glyphs.at(code);
-    glyph = {std::string(1, AsciiStandIn(character)), false};
+    glyph.bytes = BytesOrStandIn(bytes, character);
+    glyph.standIn = glyph.bytes;
     if (!bytes.at(code).empty()) {
-      glyph.bytes = bytes.at(code);
       continue;
     }
-    const char line = Vt100LineCharacter(LineGlyphOf(character));
+    const char line = LineDrawingLetter(character);
     for (std::size_t at = 0; line != '\0' && at + 1 < lines.size(); at += 2) {
       if (lines.at(at) == line) {
-        glyph = {std::string(1, lines.at(at + 1)), true};
+        glyph.bytes = std::string(1, lines.at(at + 1));
+        glyph.lineDrawing = true;
         break;
       }
     }
@@ -177,55 +193,16 @@ std::string TerminfoCode(const char* name, int first, int second) {
   return terminfo::WithNumbers(format, first, second);
 }
 
-std::size_t NumberedCode::FewestBytes() const {
-  if (!fewestBytes_.has_value()) {
-    fewestBytes_ = terminfo::FewestBytes(terminfo::String(name_));
-  }
-  return *fewestBytes_;
-}
-
-std::string NumberedCode::For(int first, int second) const {
-  // Rows, columns and counts of cells are kept; numbers beyond any window's are worked out each time.
-  constexpr int KeptBelow = 1024;
-  constexpr std::uint32_t KnownBit = 1U << 31U;
-  constexpr unsigned LengthBits = 8;
-  constexpr std::uint32_t LengthMask = (1U << LengthBits) - 1;
-  constexpr std::size_t OffsetsBelow = std::size_t{1} << (31U - LengthBits);
-  if (first < 0 || second < 0 || first >= KeptBelow || second >= KeptBelow) {
-    return TerminfoCode(name_, first, second);
-  }
-  const auto row = static_cast<std::size_t>(first);
-  const auto column = static_cast<std::size_t>(second);
-  if (known_.size() <= row) {
-    known_.resize(row + 1);
-  }
-  std::vector<std::uint32_t>& forms = known_[row];
-  if (forms.size() <= column) {
-    forms.resize(column + 1);
-  }
-  if (const std::uint32_t known = forms[column]; known != 0) {
-    return bytes_.substr((known & ~KnownBit) >> LengthBits, known & LengthMask);
-  }
-  std::string form = TerminfoCode(name_, first, second);
-  if (form.size() <= LengthMask && bytes_.size() < OffsetsBelow) {
-    forms[column] =
-        KnownBit | static_cast<std::uint32_t>(bytes_.size()) << LengthBits | static_cast<std::uint32_t>(form.size());
-    bytes_ += form;
-  }
-  return form;
-}
-
-const std::string& ColorCode::For(int color) const {
+const std::string& NumberedCode::For(int first, int second) const {
   static const std::string none;
-  if (kind_ == ColorKind::Monochrome) {
+  if (name_ == nullptr) {
     return none;
   }
-  for (const auto& [known, code] : known_) {
-    if (known == color) {
-      return code;
-    }
+  const auto [known, added] = known_.try_emplace({first, second});
+  if (added) {
+    known->second = TerminfoCode(name_, first, second);
   }
-  return known_.emplace_back(color, TerminfoCode(name_, SentColor(kind_, color))).second;
+  return known->second;
 }
 
 bool TerminalCodes::ErasesTo(int look) const {
@@ -237,27 +214,30 @@ bool TerminalCodes::ErasesTo(int look) const {
   return colors == ColorKind::Monochrome || backgroundErase;
 }
 
+std::string TerminalCodes::EnterCodes() const { return enterScreen + enableLineDrawing + hideCursor + pasteMarksOn; }
+
+std::string TerminalCodes::ExitCodes(int rows) const {
+  std::string codes = normal + defaultColors + showCursor + pasteMarksOff;
+  if (ownScreen) {
+    return codes + leaveScreen;
+  }
+  return rows > 0 ? codes + moveTo.For(rows - 1, 0) : codes;
+}
+
 std::unique_ptr<TerminalCodes> ReadTerminalCodes(const std::string& charset, Palette palette) {
   auto made = std::make_unique<TerminalCodes>();
   TerminalCodes& codes = *made;
+  for (const auto& [name, field] : StringCapabilities) {
+    codes.*field = TerminfoCode(name);
+  }
+  for (const auto& [name, field] : FlagCapabilities) {
+    codes.*field = terminfo::Flag(name);
+  }
+  codes.backgroundErase = ErasesInBackground();
+  codes.ownScreen = terminfo::String("smcup") != nullptr;
   codes.colors = ChooseColors(palette);
   ReadLooks(codes);
   ReadGlyphs(codes, charset);
-  codes.hideCursor = TerminfoCode("civis");
-  codes.showCursor = TerminfoCode("cnorm");
-  codes.clear = TerminfoCode("clear");
-  codes.eraseLine = TerminfoCode("el");
-  codes.home = TerminfoCode("home");
-  codes.carriageReturn = TerminfoCode("cr");
-  codes.right1 = TerminfoCode("cuf1");
-  codes.left1 = TerminfoCode("cub1");
-  codes.up1 = TerminfoCode("cuu1");
-  codes.down1 = TerminfoCode("cud1");
-  codes.bell = TerminfoCode("bel");
-  codes.backgroundErase = terminfo::Flag("bce");
-  codes.autoMargins = terminfo::Flag("am");
-  codes.wrapGlitch = terminfo::Flag("xenl");
-  codes.ownScreen = terminfo::String("smcup") != nullptr;
   return made;
 }
 

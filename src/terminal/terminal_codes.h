@@ -8,7 +8,7 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,51 +22,33 @@
 
 namespace compat {
 
-// How one code page 437 character goes out: its bytes, drawn from the line-drawing set or not.
+// How one code page 437 character goes out: its bytes, drawn from the line-drawing set or not,
+// and what stands in for a line-drawing glyph where that set is not used.
 struct GlyphCode {
   std::string bytes = " ";
   bool lineDrawing = false;
+  std::string standIn = " ";
 };
 
 // A string capability that takes numbers, each form worked out from the entry when first asked
-// for: a frame asks for the same few moves again and again. The forms are kept side by side in
-// one string, found by their numbers in small tables: a key's frame looks up a few hundred, most
-// often with the caches cold after a wait.
+// for and kept: a frame asks for the same few moves again and again.
 class NumberedCode {
  public:
+  // Null for a string never sent: every form is "".
   explicit NumberedCode(const char* name) : name_(name) {}
-  [[nodiscard]] std::string For(int first, int second = 0) const;
-  // The fewest bytes any form has (terminfo::FewestBytes).
-  [[nodiscard]] std::size_t FewestBytes() const;
+  [[nodiscard]] const std::string& For(int first, int second = 0) const;
 
  private:
   const char* name_;
-  mutable std::optional<std::size_t> fewestBytes_;
-  // known_[first][second]: where the form starts in bytes_ and its length, 0 when not worked out.
-  mutable std::vector<std::vector<std::uint32_t>> known_;
-  mutable std::string bytes_;
-};
-
-// A colour string (setaf, setab) for each colour of CellLook, worked out when first asked for:
-// a screen shows a few of the colours, and each costs more to work out than to look up.
-class ColorCode {
- public:
-  ColorCode(const char* name, ColorKind kind) : name_(name), kind_(kind) {}
-  // "" without colour.
-  [[nodiscard]] const std::string& For(int color) const;
-
- private:
-  const char* name_;
-  ColorKind kind_;
-  mutable std::deque<std::pair<int, std::string>> known_;  // a deque keeps what For gave in place
+  mutable std::map<std::pair<int, int>, std::string> known_;
 };
 
 struct TerminalCodes {
   ColorKind colors = ColorKind::Monochrome;
-  std::array<CellLook, LookCount> looks{};  // by LookIndexOf
-  ColorCode setForeground{"setaf", ColorKind::Monochrome};
-  ColorCode setBackground{"setab", ColorKind::Monochrome};
-  std::string normal;  // sgr0: every attribute and colour off
+  std::array<CellLook, LookCount> looks{};  // by LookIndexOf, their colours as sent
+  NumberedCode setForeground{nullptr};      // setaf, where colours are sent
+  NumberedCode setBackground{nullptr};      // setab
+  std::string normal;                       // sgr0: every attribute and colour off
   std::string bold;
   std::string blink;
   std::string reverse;
@@ -86,6 +68,13 @@ struct TerminalCodes {
   std::string up1;     // cuu1: a reverse index on some entries, so never from the top row
   std::string down1;   // cud1: a line feed on most, so never from the bottom row
   std::string bell;
+  std::string scrollForward;      // ind: on the bottom row, the lines scroll up one
+  std::string enterScreen;        // smcup: the screen of its own, where the terminal has one
+  std::string leaveScreen;        // rmcup
+  std::string enableLineDrawing;  // enacs
+  std::string defaultColors;      // op
+  std::string pasteMarksOn;       // BE: a paste comes between marks (bracketed paste)
+  std::string pasteMarksOff;      // BD
 
   bool backgroundErase = false;  // bce: erases fill with the background in force
   bool autoMargins = false;      // am: writing the last column wraps
@@ -104,6 +93,13 @@ struct TerminalCodes {
 
   // Writing the last column of the bottom row would scroll the screen at once.
   [[nodiscard]] bool WrapsAtOnce() const { return autoMargins && !wrapGlitch; }
+  // What enters the program's screen: the terminal's screen for programs, its line-drawing set
+  // made ready, the cursor hidden until a frame shows it, pastes marked.
+  [[nodiscard]] std::string EnterCodes() const;
+  // What hands the screen back to the shell: normal colours and attributes, the cursor shown,
+  // pastes unmarked, and the normal screen (or, on a terminal with only one, the cursor on its
+  // last of `rows` rows).
+  [[nodiscard]] std::string ExitCodes(int rows) const;
   // Whether a blank in `look` may be drawn by an erase: one that leaves the terminal's default
   // background needs the look to have none of its own, one in a colour needs bce.
   [[nodiscard]] bool ErasesTo(int look) const;

@@ -1,6 +1,5 @@
-// Handing the terminal back on the way out, from a signal handler as from the main flow: the
-// codes that leave the program's screen, the modes and the status flags as they were found, and
-// what the device keeps in the signal record for that.
+#include "terminal/terminal_hand_back.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,7 +9,6 @@
 #include <cstddef>
 
 #include "terminal/signal_record.h"
-#include "terminal/terminal_signals.h"
 
 namespace compat {
 

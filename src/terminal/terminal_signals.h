@@ -19,6 +19,8 @@
 #include <functional>
 #include <string_view>
 
+#include "terminal/terminal_hand_back.h"
+
 namespace compat {
 
 inline constexpr std::array<int, 3> EndingSignals = {SIGINT, SIGTERM, SIGHUP};
@@ -89,21 +91,6 @@ class SignalGuard {
 bool TakeSuspendRequest();
 bool TakeContinued();
 bool TakeResize();
-
-// The terminal's modes before the program changed them: put back on every way out.
-void KeepModesForRestore(const termios& modes);
-// The terminal codes that leave the program's screen (cursor shown, colours reset, the normal
-// screen back), written on the way out while the program holds the screen.
-void KeepRestoreCodes(std::string_view codes);
-// Whether the program's screen is up (false while stopped, after hand-back, or once hung up).
-void HoldScreen(bool held);
-
-// The terminal's output blocks while the program drives it, whatever another program left on the
-// description it shares (O_NONBLOCK): a write that would block would otherwise be retried at
-// once, at full speed. RestoreStatusFlags puts the flags back as they were found; the ways out by signal and by
-// exit() do too.
-void MakeOutputBlock();
-void RestoreStatusFlags();
 
 // Runs `calls` with writing to the terminal and setting its modes working even in the
 // background, where the terminal would otherwise stop the program (SIGTTOU).

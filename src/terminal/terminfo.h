@@ -2,7 +2,6 @@
 // includes its header, whose macros take short lower-case names.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 namespace compat::terminfo {
@@ -22,9 +21,4 @@ int Number(const char* name);
 std::string Padded(const char* text);
 // The string capability `format` with its numbers filled in.
 std::string WithNumbers(const char* format, int first, int second);
-// The fewest bytes WithNumbers can make of `format`, whatever the numbers: a bound from below,
-// counting only what every form has (its plain characters and a digit for each number it prints,
-// outside conditions and delays); 0 for null.
-std::size_t FewestBytes(const char* format);
-
 }  // namespace compat::terminfo

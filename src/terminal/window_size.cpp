@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "terminal/terminal_capabilities.h"
+#include "terminal/terminfo.h"
 
 namespace compat {
 
@@ -32,7 +32,7 @@ int SizeOrFallback(int reported, int fromEnvironment, const char* capability) {
   if (reported > 0) {
     return reported;
   }
-  return fromEnvironment > 0 ? fromEnvironment : TerminfoNumber(capability);
+  return fromEnvironment > 0 ? fromEnvironment : std::max(terminfo::Number(capability), 0);
 }
 
 }  // namespace

@@ -56,9 +56,14 @@ TEST_P(WholeRun, LeavesTheClosingNoticeOnTheNormalScreenAndEndsWithStatusZero) {
   // The notice's rows stand right above the status line, in their colours; the status line
   // itself is in the shell's colours again.
   const int noticeRow = statusRow - ClosingNoticeRows;
-  // Below the command that started it, not over it: the shell's lines stay as they were.
+  // Below the command that started it, not over it: the shell's lines stay as they were, blank
+  // rows of the window they were on between them and the notice.
   ASSERT_GT(noticeRow, 1);
-  std::string above = history.Text(noticeRow - 1);
+  int aboveRow = noticeRow - 1;
+  while (aboveRow > 1 && history.Text(aboveRow).find_first_not_of(' ') == std::string::npos) {
+    --aboveRow;
+  }
+  std::string above = history.Text(aboveRow);
   above.erase(above.find_last_not_of(' ') + 1);
   EXPECT_TRUE(above.ends_with("stty -a")) << "the row above the notice: " << above;
   for (int row = 1; row <= ClosingNoticeRows; ++row) {

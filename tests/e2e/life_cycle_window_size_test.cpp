@@ -60,6 +60,16 @@ TEST(LifeCycle, AWindowThatShrinksDuringNameEntryHidesTheCursorUnderTheNotice) {
       << "no cursor once the name entry is back";
 }
 
+// The first screen came while the notice stood in front of it: it shows once there is room.
+TEST(LifeCycle, AProgramStartedInASmallWindowShowsItsFirstScreenOnceItIsLargeEnough) {
+  TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"), 79, 25);
+  ASSERT_TRUE(Shows(session, "too small"));
+  session.Resize(80, 25);
+  EXPECT_TRUE(Shows(session, TitleShows));
+  session.Press({"Space"});
+  EXPECT_TRUE(Shows(session, InstructionsShows));
+}
+
 TEST(LifeCycle, ALargerWindowShowsTheScreenAtTheTopLeftWithTheRestBlack) {
   const TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"), 100, 30);
   ASSERT_TRUE(Shows(session, TitleShows));

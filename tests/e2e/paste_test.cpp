@@ -8,6 +8,7 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "compat_runs.h"
@@ -86,6 +87,30 @@ TEST(Paste, NeverEndedGivesTheKeyboardBackAfterAPause) {
   session.Type("jane doe\r");
   EXPECT_TRUE(Shows(session, "of MALE")) << "the keys after the paste were swallowed";
 }
+
+class LongPaste : public ::testing::TestWithParam<const char*> {};
+
+// Far more than a name holds, in one go: one beep for all that is refused, as screen or as lines.
+TEST_P(LongPaste, AtNameEntryBeepsOnce) {
+  const std::string recording = "/tmp/compat-long-paste-" + std::to_string(getpid());
+  std::remove(recording.c_str());
+  const TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8") + GetParam());
+  session.RecordOutput(recording);
+  ASSERT_TRUE(ReachesNameEntry(session));
+  session.Paste(std::string(4000, 'a'));
+  std::this_thread::sleep_for(1s);
+  // tmux may hand a paste this long over in two writes, and as lines nothing marks it as one
+  // paste: each write is a burst of its own.
+  const long beeps = BeepsIn(recording);
+  EXPECT_GE(beeps, 1);
+  EXPECT_LE(beeps, GetParam() == std::string_view(" --plain") ? 2 : 1);
+  session.Press({"C-c"});
+  ASSERT_TRUE(session.WaitForExit().has_value());
+  std::remove(recording.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paste, LongPaste, ::testing::Values("", " --plain"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Screen" : "Plain"); });
 
 }  // namespace
 }  // namespace compat::e2e

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "attached_client.h"
 #include "compat_runs.h"
 #include "tmux_session.h"
 
@@ -102,34 +103,44 @@ void RunToTheEnd(const TmuxSession& session) {
   }));
 }
 
-class OneScreen : public ::testing::TestWithParam<const char*> {};
+struct OneScreenCase {
+  const char* term;
+  const char* setUp;  // typed before the program starts
+  int blue;           // the notice's background as the entry's colours have it
+};
 
-// The frame stays where it is on a terminal with one screen: all 25 rows of the notice in their
-// colours once the program has ended, the bottom one too.
+class OneScreen : public ::testing::TestWithParam<OneScreenCase> {};
+
+// The frame stays where it is on a terminal with one screen, or one whose entry claims a second
+// that it does not switch to (GNU screen's default, mosh): all 25 rows of the notice in their
+// colours once the program has ended, from row 1 column 1 to the bottom row.
 TEST_P(OneScreen, LeavesEveryRowOfTheClosingNoticeInItsColours) {
   const TmuxSession session("env PS1='$ ' TERM=tmux-256color bash --norc --noprofile", 80, 25, CompatDirectory());
   ASSERT_TRUE(session.WaitUntil([](const PaneCapture& pane) { return pane.FindRow("$") != 0; }));
-  session.Type(std::string("clear; TERM=") + GetParam() + " LANG=C.UTF-8 ./compat; sleep 30");
+  session.Type(std::string(GetParam().setUp) + "clear; TERM=" + GetParam().term + " LANG=C.UTF-8 ./compat; sleep 30");
   session.Press({"Enter"});
   RunToTheEnd(session);
   const PaneCapture notice = session.Capture();
   session.Type("x");
   ASSERT_TRUE(ProgramGone(session));
-  // A moment for the pane to take the program's last bytes.
+  // A moment for the pane to take the program's last bytes; the client shows erased cells too.
   std::this_thread::sleep_for(200ms);
-  const PaneCapture left = session.CaptureWrittenBlanks();
-  constexpr int Blue = 4;
+  const AttachedClient client(session);
+  ASSERT_TRUE(session.WaitUntil([&client](const PaneCapture& pane) { return SameCharacters(client.Capture(), pane); }));
+  const PaneCapture left = client.Capture();
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(left.Text(row), notice.Text(row)) << "row " << row;
     // The very last cell stays as it is where writing it would scroll the screen (ansi).
     const int columns = row == 25 ? 79 : 80;
     for (int column = 1; column <= columns; ++column) {
-      EXPECT_EQ(left.At(row, column).background, Blue) << "row " << row << " column " << column;
+      EXPECT_EQ(left.At(row, column).background, GetParam().blue) << "row " << row << " column " << column;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenOutput, OneScreen, ::testing::Values("linux", "ansi"));
+INSTANTIATE_TEST_SUITE_P(ScreenOutput, OneScreen,
+                         ::testing::Values(OneScreenCase{"linux", "", 4}, OneScreenCase{"ansi", "", 4},
+                                           OneScreenCase{"tmux-256color", "tmux set -w alternate-screen off; ", 19}));
 
 // A VT52 knows no ANSI codes: everything the program writes, to its very end, is in the
 // terminal's own codes.

@@ -1,12 +1,9 @@
-#include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_usability.h"
 
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -34,28 +31,7 @@ bool OnDifferentTerminals() {
   return tcgetsid(STDIN_FILENO) != session || tcgetsid(STDOUT_FILENO) != session;
 }
 
-// A paste comes marked as one (bracketed paste) where the entry says how to ask for that: a
-// terminal of other codes would show the request.
-std::string BracketedPaste(bool on) { return TerminfoCode(on ? "BE" : "BD"); }
-
 }  // namespace
-
-int TerminfoNumber(const char* name) { return std::max(terminfo::Number(name), 0); }
-
-std::string EnterCodes() {
-  return TerminfoCode("smcup") + TerminfoCode("enacs") + TerminfoCode("civis") + BracketedPaste(true);
-}
-
-std::string ExitCodes(bool alternateScreen, int rows) {
-  std::string codes = TerminfoCode("sgr0") + TerminfoCode("op") + TerminfoCode("cnorm") + BracketedPaste(false);
-  if (alternateScreen) {
-    return codes + TerminfoCode("rmcup");
-  }
-  if (rows > 0) {
-    codes += TerminfoCode("cup", rows - 1, 0);
-  }
-  return codes;
-}
 
 std::string UsabilityProblem(bool plain) {
   if (isatty(STDIN_FILENO) == 0) {

@@ -1,0 +1,63 @@
+// The bytes that write cells and blanks where the cursor is, and that move it, with the strings
+// of the terminal's entry: what a renderer sends, one cell at a time. Pure.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "console/screen.h"
+#include "terminal/cursor_moves.h"
+#include "terminal/shown_alike.h"
+#include "terminal/terminal_codes.h"
+
+namespace compat {
+
+enum class Known { No, Yes, Unknown };
+
+// What the terminal has in force: its look, its character set, where its cursor is.
+struct Pen {
+  std::optional<CellLook> look;  // nothing when not known
+  Known lineDrawing = Known::Unknown;
+  Known cursorShown = Known::Unknown;
+  int row = -1;  // -1 when not known
+  int column = -1;
+};
+
+class CellWriter {
+ public:
+  explicit CellWriter(const TerminalCodes& codes);
+
+  void SetWindow(int rows, int columns);
+  [[nodiscard]] int WindowRows() const { return windowRows_; }
+  [[nodiscard]] int WindowColumns() const { return windowColumns_; }
+  // Line drawing gives way to the glyphs' stand-ins from now on.
+  void StopLineDrawing() { drawsLines_ = false; }
+  [[nodiscard]] const ShownAlike& Alike() const { return alike_; }
+  [[nodiscard]] std::string MoveCodes(const Pen& pen, int row, int column) const {
+    return moves_.Between(pen.row, pen.column, row, column);
+  }
+  // Where writing a character would scroll the whole window at once.
+  [[nodiscard]] bool IsCorner(int row, int column) const;
+
+  // Each appends what it takes to `out` and moves `pen` on.
+  void SetLook(std::string& out, Pen& pen, int look, bool blank) const;
+  void Move(std::string& out, Pen& pen, int row, int column) const;
+  void WriteCell(std::string& out, Pen& pen, const Cell& cell) const;
+  void Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const;
+
+  // What writing cells `first` to `last` of the screen's row would take from `pen`.
+  [[nodiscard]] std::size_t CellsCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
+  [[nodiscard]] std::size_t BlanksCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
+
+ private:
+  const TerminalCodes& codes_;
+  CursorMoves moves_;
+  ShownAlike alike_;
+  bool drawsLines_ = false;  // some glyph is drawn from the line-drawing set
+  int windowRows_ = ScreenRows;
+  int windowColumns_ = ScreenColumns;
+  mutable std::string trialBytes_;  // what CellsCost writes to count
+};
+
+}  // namespace compat

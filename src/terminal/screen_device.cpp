@@ -1,0 +1,126 @@
+#include "terminal/screen_device.h"
+
+#include <array>
+#include <string_view>
+
+#include "terminal/terminfo.h"
+
+namespace compat {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> SmallWindowNotice = {
+    "This window is too small for compat.",
+    "Please make it at least 80 columns by 25 rows.",
+};
+
+// The entry was loaded by the check that the terminal is usable: it is read once, and let go on
+// the way out.
+std::unique_ptr<TerminalCodes> ReadCodes(TerminalSession& session, Palette palette) {
+  session.AddRestoreStep([] { terminfo::Unload(); });
+  return ReadTerminalCodes(session.Charset(), palette);
+}
+
+}  // namespace
+
+ScreenDevice::ScreenDevice(Palette palette)
+    : codes_(ReadCodes(session_, palette)), writer_(*codes_), terminalBlinks_(!codes_->blink.empty()) {
+  environmentSize_ = SizeFromEnvironment();
+  UpdateSize();
+  session_.TakeTerminal(codes_->EnterCodes(), codes_->ExitCodes(window_.rows), codes_->bell);
+  // A terminal with one screen draws over the shell's: cleared first, what it showed goes into
+  // the history where the terminal keeps one (tmux does).
+  if (!codes_->ownScreen) {
+    session_.HoldBack(codes_->clear);
+  }
+}
+
+void ScreenDevice::Show(const Screen& screen, bool cursorVisible) {
+  cursorVisible_ = cursorVisible;
+  session_.SetTyping(cursorVisible);
+  if (!terminalBlinks_) {
+    blink_.Show(screen, ProgramBlink::Clock::now());
+  }
+  Paint(screen);
+}
+
+std::string ScreenDevice::ReadKey(bool wait) {
+  for (;;) {
+    if (session_.TakeSignals()) {
+      UpdateSize();
+      DrawAgain();
+    }
+    Blink();
+    if (std::optional<std::string> key = session_.TakeKey()) {
+      return *key;
+    }
+    if (!session_.Collect(wait, UntilBlink())) {
+      return "";
+    }
+  }
+}
+
+void ScreenDevice::Close(const Screen& finalScreen) {
+  if (!session_.Showing()) {
+    return;
+  }
+  // Worked out while the terminal's entry is still loaded.
+  session_.HandBackWith(writer_.FinalScreen(finalScreen));
+}
+
+void ScreenDevice::Paint(const Screen& screen) {
+  if (!session_.Showing()) {
+    return;
+  }
+  if (tooSmall_) {
+    session_.Send(writer_.Notice(SmallWindowNotice, screen));
+    return;
+  }
+  // Only a screen whose blinking cells have lost their text is copied to draw.
+  session_.Send(blink_.TextHidden() ? writer_.Frame(blink_.Visible(screen), cursorVisible_)
+                                    : writer_.Frame(screen, cursorVisible_));
+}
+
+// What was shown last, drawn again: the frame writer's copy, or the blinking screen's own, whose
+// blinking cells may have lost their text in the writer's.
+void ScreenDevice::DrawAgain() {
+  if (blink_.Blinks()) {
+    Paint(blink_.Shown());
+    return;
+  }
+  const Screen again = writer_.Shown();
+  Paint(again);
+}
+
+// The blinking the terminal cannot do: the blinking cells drawn again at each turn of the half
+// period, and nothing else.
+void ScreenDevice::Blink() {
+  if (session_.Showing() && !tooSmall_ && blink_.Turn(ProgramBlink::Clock::now())) {
+    Paint(blink_.Shown());
+  }
+}
+
+// How long a wait for a key may last before Blink has work to do; nothing while none blinks.
+std::optional<std::chrono::milliseconds> ScreenDevice::UntilBlink() const {
+  if (!session_.Showing() || tooSmall_) {
+    return std::nullopt;
+  }
+  const auto until = blink_.UntilChange(ProgramBlink::Clock::now());
+  if (!until.has_value()) {
+    return std::nullopt;
+  }
+  // Rounded up: woken before the turn, the wait would only begin again.
+  return std::chrono::ceil<std::chrono::milliseconds>(*until);
+}
+
+void ScreenDevice::UpdateSize() {
+  if (const WindowSize size = MeasureWindow(environmentSize_); size.rows > 0 && size.columns > 0) {
+    window_ = size;
+  }
+  writer_.SetWindow(window_.rows, window_.columns);
+  session_.SetExitCodes(codes_->ExitCodes(window_.rows));
+  tooSmall_ = window_.rows < ScreenRows || window_.columns < ScreenColumns;
+  session_.Discard(tooSmall_);
+}
+
+}  // namespace compat

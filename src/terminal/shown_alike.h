@@ -1,0 +1,52 @@
+// Which cells a terminal shows alike: the same character in looks the terminal shows the same, or
+// blanks, which show only their background whatever their foreground. Pure.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console/screen.h"
+#include "terminal/terminal_codes.h"
+
+namespace compat {
+
+class ShownAlike {
+ public:
+  explicit ShownAlike(const TerminalCodes& codes);
+
+  [[nodiscard]] bool IsBlank(const Cell& cell) const;
+  [[nodiscard]] bool LookAlike(const Cell& first, const Cell& second) const;
+
+ private:
+  [[nodiscard]] std::uint32_t ShownAs(const Cell& cell) const;
+
+  std::array<bool, CodeCount> blankGlyphs_{};  // the glyph shows as a blank
+  // For each look, the first look the terminal shows the same: with text, and as a blank.
+  std::array<std::int16_t, LookCount> textLooks_{};
+  std::array<std::int16_t, LookCount> blankLooks_{};
+  std::array<bool, LookCount> blankOfLook_{};  // the look shows every glyph as a blank
+};
+
+// The comparisons run for every cell of a changed row: inline, so that a frame makes no call per
+// cell.
+inline bool ShownAlike::IsBlank(const Cell& cell) const {
+  return blankGlyphs_[cell.character] || blankOfLook_[LookIndexOf(cell)];
+}
+
+// A blank shows only its background, whatever its foreground: a blank is known by its look as a
+// blank, any other cell by its character and its look with text.
+inline std::uint32_t ShownAlike::ShownAs(const Cell& cell) const {
+  constexpr std::uint32_t BlankMark = 1U << 31U;
+  constexpr unsigned CharacterShift = 16;
+  const int look = LookIndexOf(cell);
+  if (IsBlank(cell)) {
+    return BlankMark | static_cast<std::uint32_t>(blankLooks_[look]);
+  }
+  return static_cast<std::uint32_t>(cell.character) << CharacterShift | static_cast<std::uint32_t>(textLooks_[look]);
+}
+
+inline bool ShownAlike::LookAlike(const Cell& first, const Cell& second) const {
+  return first == second || ShownAs(first) == ShownAs(second);
+}
+
+}  // namespace compat

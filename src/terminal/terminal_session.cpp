@@ -1,0 +1,279 @@
+#include "terminal/terminal_session.h"
+
+#include <langinfo.h>
+#include <sys/select.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "console/console_device.h"
+#include "terminal/terminal_hand_back.h"
+#include "terminal/terminal_modes.h"
+
+namespace compat {
+
+namespace {
+
+constexpr int HangUpStatus = 128 + SIGHUP;
+
+// The character set of the user's locale, read without taking the locale on: nothing else here
+// depends on it (numbers keep their point), and its tables, some 150 KB, go again once read. A
+// locale the system lacks is the C locale's set, as it would be for every other program.
+std::string LocaleCharset() {
+  locale_t locale = newlocale(LC_CTYPE_MASK, "", nullptr);
+  if (locale == nullptr) {
+    return nl_langinfo(CODESET);
+  }
+  std::string charset = nl_langinfo_l(CODESET, locale);
+  freelocale(locale);
+  return charset;
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession() {
+  // Whatever fails from here on, what was taken is given back before the error goes on.
+  try {
+    InstallSignals();
+    MakeOutputBlock();
+    AddRestoreStep([] { RestoreStatusFlags(); });
+    charset_ = LocaleCharset();
+    input_.emplace(signals_->WakeDescriptor(), charset_);
+  } catch (...) {
+    HandBack();
+    throw;
+  }
+}
+
+void TerminalSession::AddRestoreStep(std::function<void()> step) { restoreSteps_.push_back(std::move(step)); }
+
+void TerminalSession::HandBack() {
+  while (!restoreSteps_.empty()) {
+    const std::function<void()> step = std::move(restoreSteps_.back());
+    restoreSteps_.pop_back();
+    step();
+  }
+}
+
+void TerminalSession::HandBackWith(const std::string& text) {
+  if (showing_) {
+    HoldScreen(false);
+    showing_ = false;
+    Write((ScreenTaken() ? exit_ : std::string()) + text);
+    unsent_.clear();
+  }
+  HandBack();
+}
+
+void TerminalSession::InstallSignals() {
+  signals_.emplace();
+  // select watches descriptors below FD_SETSIZE only.
+  if (!signals_->Installed() || signals_->WakeDescriptor() >= FD_SETSIZE) {
+    signals_.reset();
+    throw TerminalUnusable("no file descriptor is left for watching signals");
+  }
+  AddRestoreStep([this] { signals_.reset(); });
+  // Started in the background: the modes to keep are those of the foreground it comes to.
+  WaitWhileInBackground();
+  if (tcgetattr(STDIN_FILENO, &startModes_) != 0) {
+    throw TerminalUnusable(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
+  }
+  KeepModesForRestore(startModes_);
+}
+
+// From here on, a way out knows how to hand the screen back.
+void TerminalSession::TakeTerminal(const std::string& enter, const std::string& exit, const std::string& bell) {
+  SetExitCodes(exit);
+  programModes_ = ProgramModes(startModes_);
+  AddRestoreStep([this] { tcsetattr(STDIN_FILENO, TCSADRAIN, &startModes_); });
+  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_) != 0) {
+    throw TerminalUnusable(std::string("the terminal's modes cannot be set: ") + std::strerror(errno));
+  }
+  AddRestoreStep([this] {
+    HoldScreen(false);
+    if (showing_) {
+      showing_ = false;
+      if (ScreenTaken()) {
+        Write(exit_);
+      }
+      unsent_.clear();
+    }
+  });
+  showing_ = true;
+  enter_ = enter;
+  unsent_ = enter;
+  bell_ = bell;
+  HoldScreen(ScreenTaken());
+}
+
+void TerminalSession::SetExitCodes(const std::string& exit) {
+  exit_ = exit;
+  KeepRestoreCodes(exit_);
+}
+
+void TerminalSession::Send(const std::string& bytes) {
+  if (ScreenTaken()) {
+    Write(bytes);
+    return;
+  }
+  HoldScreen(true);
+  Write(unsent_ + bytes);
+  unsent_.clear();
+}
+
+// Every byte, even on a terminal that another program made non-blocking: a write that would
+// block waits until the terminal takes more.
+void TerminalSession::Write(const std::string& bytes) {
+  std::string_view text = bytes;
+  while (!text.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      fd_set writable;
+      FD_ZERO(&writable);
+      FD_SET(STDOUT_FILENO, &writable);
+      select(STDOUT_FILENO + 1, nullptr, &writable, nullptr, nullptr);
+      continue;
+    }
+    if (written <= 0) {
+      return;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void TerminalSession::Beep() {
+  if (showing_ && !beeped_) {
+    beeped_ = true;
+    Send(bell_);
+  }
+}
+
+void TerminalSession::Discard(bool discarding) {
+  discarding_ = discarding;
+  input_->Discard(discarding);
+  if (discarding) {
+    keys_.clear();
+  }
+}
+
+bool TerminalSession::KeyWaiting() {
+  for (;;) {
+    TakeDecodedKeys();
+    if (!discarding_ && !keys_.empty()) {
+      return true;
+    }
+    if (!Collect(false, std::nullopt)) {
+      beeped_ = false;
+      return false;
+    }
+  }
+}
+
+std::optional<std::string> TerminalSession::TakeKey() {
+  TakeDecodedKeys();
+  if (discarding_ || keys_.empty()) {
+    return std::nullopt;
+  }
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void TerminalSession::TakeDecodedKeys() {
+  while (input_->HasKey()) {
+    std::string key = input_->TakeKey();
+    if (key == PasteMark) {
+      TakePaste(input_->TakePaste());
+    } else {
+      keys_.push_back(std::move(key));
+    }
+  }
+}
+
+// A paste is text for the line being typed, never answers: while a line is typed it types up to
+// its first line break, which ends the line; the rest, and the whole of it on any other screen,
+// is refused with one beep.
+void TerminalSession::TakePaste(const KeyDecoder::Paste& paste) {
+  auto end = paste.keys.begin();
+  if (typing_) {
+    end = std::find(paste.keys.begin(), paste.keys.end(), "\r");
+    end = end == paste.keys.end() ? end : end + 1;
+  }
+  keys_.insert(keys_.end(), paste.keys.begin(), end);
+  if (end != paste.keys.end() || paste.cut) {
+    Beep();
+  }
+}
+
+bool TerminalSession::Collect(bool wait, std::optional<std::chrono::milliseconds> longest) {
+  switch (input_->Collect(wait, longest)) {
+    case InputResult::Progress:
+      return true;
+    case InputResult::Quiet:
+      return false;
+    case InputResult::Closed:
+      break;
+  }
+  Gone();
+}
+
+// The terminal has hung up: everything goes back as it was, and nothing more is written to it.
+void TerminalSession::Gone() {
+  showing_ = false;
+  HandBack();
+  throw ConsoleClosed{HangUpStatus};
+}
+
+// Interrupt, terminate and hang-up need nothing here: their handlers end the program.
+bool TerminalSession::TakeSignals() {
+  bool drawAgain = false;
+  if (TakeSuspendRequest()) {
+    Suspend();
+    drawAgain = true;
+  }
+  if (TakeContinued()) {
+    Resume();
+    drawAgain = true;
+  }
+  return TakeResize() || drawAgain;
+}
+
+void TerminalSession::Suspend() {
+  // The shell may take the terminal back before this is done (another process of the job stops
+  // at once): the terminal is handed back all the same. Codes still held back took nothing yet:
+  // they go out with the next frame as before.
+  const bool taken = ScreenTaken();
+  WithoutBackgroundStops([this, taken] {
+    if (taken) {
+      Write(exit_);
+    }
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &startModes_);
+  });
+  HoldScreen(false);
+  RestoreStatusFlags();
+  StopUntilContinued();
+  MakeOutputBlock();
+  if (taken) {
+    HoldScreen(true);
+    Write(enter_);
+  }
+  Resume();
+}
+
+// Back from a stop: the shell may have changed the modes, the size or what is on the screen.
+void TerminalSession::Resume() {
+  WaitWhileInBackground();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
+  HoldScreen(ScreenTaken());
+}
+
+}  // namespace compat
