@@ -16,9 +16,10 @@ namespace {
 
 // The string capabilities, each read once into the field it fills. A paste is asked to come
 // marked (BE) only where the entry says how: a terminal of other codes would show the request.
+using StringField = std::string TerminalCodes::*;
 struct StringCapability {
   const char* name;
-  std::string TerminalCodes::*field;
+  StringField field;
 };
 constexpr auto StringCapabilities = std::to_array<StringCapability>({
     {"sgr0", &TerminalCodes::normal},
@@ -47,9 +48,10 @@ constexpr auto StringCapabilities = std::to_array<StringCapability>({
     {"BD", &TerminalCodes::pasteMarksOff},
 });
 
+using FlagField = bool TerminalCodes::*;
 struct FlagCapability {
   const char* name;
-  bool TerminalCodes::*field;
+  FlagField field;
 };
 constexpr auto FlagCapabilities = std::to_array<FlagCapability>({
     {"am", &TerminalCodes::autoMargins},

@@ -2,11 +2,15 @@
 // size makes it scroll. The other engines' tests of the same are in window_and_paper.test.mjs.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import { existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { after, before, test } from 'node:test';
 import { pageUrl } from './page_driver.mjs';
 
-const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// Debian puts the MiniBrowser beside the library of the API version it was built for.
+const miniBrowser = ['webkit2gtk-4.1', 'webkitgtk-6.0', 'webkit2gtk-4.0']
+  .flatMap((api) => readdirSync('/usr/lib').map((dir) => `/usr/lib/${dir}/${api}/MiniBrowser`))
+  .find((path) => existsSync(path));
 let driver;
 let base;
 let session;
@@ -30,6 +34,7 @@ async function command(method, path, body) {
 }
 
 before(async () => {
+  assert.ok(miniBrowser, 'no MiniBrowser under /usr/lib');
   const port = await freePort();
   base = `http://127.0.0.1:${port}`;
   // Its own process group, so that Xvfb and the driver end with it.
@@ -53,7 +58,8 @@ after(async () => {
   if (session) {
     await command('DELETE', `/session/${session}`).catch(() => {});
   }
-  if (driver) {
+  // The driver's group may be gone already when it failed to start: that failure is the test's.
+  if (driver && driver.exitCode === null) {
     process.kill(-driver.pid);
   }
 });
