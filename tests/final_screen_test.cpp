@@ -135,6 +135,17 @@ TEST(FinalScreen, TheLastCellIsLeftAloneWhereWritingItWouldScroll) {
   EXPECT_NE(written.model.cells.at(24).at(79).character, U'X');
 }
 
+// The frame before left the last cell red; there, a blank after a letter shows blue by an erase
+// where the erase takes the background.
+TEST(FinalScreen, ABlankInTheLastCellStillTakesItsBackgroundWhereWritingItWouldScroll) {
+  Screen screen = NoticeLikeScreen();
+  screen.At(25, 79).character = 'X';
+  const FinalScreen written = WriteFinalScreen("cons25", Utf8, screen);
+  ASSERT_TRUE(written.codes->WrapsAtOnce());
+  EXPECT_EQ(written.model.notUnderstood, 0);
+  ExpectCellsShow(written, screen, Utf8Glyph);
+}
+
 TEST(FinalScreen, ACursorPastTheLastColumnStaysInTheLastColumn) {
   Screen screen = NoticeLikeScreen();
   screen.cursorRow = 25;

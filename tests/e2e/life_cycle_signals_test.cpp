@@ -64,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(LifeCycle, EndedFromOutside,
 class CtrlCIn : public ::testing::TestWithParam<const char*> {};
 
 // On these terminals with one screen the frame stays on it: the shell goes on from the bottom
-// row, below rows 1 to 24 left whole. Their codes carry delays ($<2>, $<5>) for a terminal to
-// wait out: on the way out by a signal they must not reach the screen as text.
+// row, below rows 1 to 24 left whole, in its own look (the title leaves a monochrome terminal in
+// reverse video). Their codes carry delays ($<2>, $<5>) for a terminal to wait out: on the way
+// out by a signal they must not reach the screen as text.
 TEST_P(CtrlCIn, LeavesTheFrameAboveTheShellAndNoTerminfoDelayOnTheScreen) {
   const ShellPane shell;
   const TmuxSession& session = shell.Session();
@@ -82,6 +83,7 @@ TEST_P(CtrlCIn, LeavesTheFrameAboveTheShellAndNoTerminfoDelayOnTheScreen) {
   for (int row = 1; row <= RowsLeftWhole; ++row) {
     EXPECT_EQ(history.Text(statusRow - RowsLeftWhole - 1 + row), frame.Text(row)) << "row " << row;
   }
+  EXPECT_TRUE(SameLook(history.At(statusRow, 1), PaneCell{})) << "the shell's text is not in its own look";
   for (int row = 1; row <= history.RowCount(); ++row) {
     EXPECT_EQ(history.Text(row).find("$<"), std::string::npos) << "row " << row << ": " << history.Text(row);
   }

@@ -123,8 +123,9 @@ void VtScreen::ControlSequence(std::string_view sequence) {
     SelectGraphics(parameters);
     return;
   }
-  // The linux console's cursor shape (ESC [ ? n c) changes nothing on the screen.
-  if (final == 'c' && parameters.starts_with('?')) {
+  // The cursor's shape, the linux console's (ESC [ ? n c) and the FreeBSD console's (ESC [ = n C),
+  // changes nothing on the screen.
+  if ((final == 'c' && parameters.starts_with('?')) || (final == 'C' && parameters.starts_with('='))) {
     return;
   }
   if (!parameters.empty() && (parameters.front() == '?' || parameters.front() == '>')) {
