@@ -219,7 +219,7 @@ bool TerminalCodes::ErasesTo(int look) const {
 std::string TerminalCodes::EnterCodes() const { return enterScreen + enableLineDrawing + hideCursor + pasteMarksOn; }
 
 std::string TerminalCodes::ExitCodes(int rows) const {
-  std::string codes = normal + defaultColors + showCursor + pasteMarksOff;
+  const std::string codes = normal + defaultColors + showCursor + pasteMarksOff;
   if (ownScreen) {
     return codes + leaveScreen;
   }
