@@ -14,7 +14,6 @@
 
 #include "console/console_device.h"
 #include "terminal/terminal_hand_back.h"
-#include "terminal/terminal_modes.h"
 
 namespace compat {
 
@@ -33,6 +32,23 @@ std::string LocaleCharset() {
   std::string charset = nl_langinfo_l(CODESET, locale);
   freelocale(locale);
   return charset;
+}
+
+// Keys one at a time as typed, not echoed, Enter as a carriage return, output bytes as they stand
+// (no carriage return added to a line feed: a line feed moves down and nothing else, as the
+// entry's cud1 says), and signals from Ctrl-C, Ctrl-Z and Ctrl-\ as before; no output flow
+// control, since Ctrl-S would freeze the screen with no sign of why; no minimum count for a read,
+// so that a read returns at once with what is there, even when another process took the bytes
+// select saw; and no flush of the output queue on an interrupt, which would cut the codes that
+// hand the terminal back.
+termios ProgramModes(termios modes) {
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes.c_lflag |= ISIG | NOFLSH;
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONLRET);
+  modes.c_cc[VMIN] = 0;
+  modes.c_cc[VTIME] = 0;
+  return modes;
 }
 
 }  // namespace

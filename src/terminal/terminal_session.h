@@ -11,20 +11,15 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "keys/key_decoder.h"
+#include "terminal/terminal.h"
 #include "terminal/terminal_input.h"
 #include "terminal/terminal_signals.h"
 
 namespace compat {
-
-// Why the terminal cannot be used, in one line.
-struct TerminalUnusable : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 class TerminalSession {
  public:
