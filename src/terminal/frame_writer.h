@@ -6,8 +6,6 @@
 // am and xenl say. Pure: it writes nothing itself.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,10 +48,6 @@ class FrameWriter {
     bool outsideBlack = false;  // the window beyond 80x25 is black
   };
 
-  struct RowChanges {
-    std::array<bool, ScreenColumns> columns{};
-  };
-
   void Paint(Draft& draft, const Screen& screen) const;
   void PaintRow(Draft& draft, const Screen& screen, int row) const;
   void PaintOutside(Draft& draft) const;
@@ -63,7 +57,6 @@ class FrameWriter {
   void PlaceCursor(Draft& draft, const Screen& screen, bool cursorVisible) const;
 
   [[nodiscard]] static bool SameRow(const Draft& draft, const Screen& screen, int row);
-  [[nodiscard]] RowChanges ChangesIn(const Draft& draft, const Screen& screen, int row) const;
   [[nodiscard]] std::optional<int> BlankToClearTo(const Draft& draft, const Screen& screen) const;
 
   const TerminalCodes& codes_;

@@ -78,13 +78,17 @@ void TerminalSession::HandBack() {
 }
 
 void TerminalSession::HandBackWith(const std::string& text) {
+  LeaveScreen(text);
+  HandBack();
+}
+
+void TerminalSession::LeaveScreen(const std::string& text) {
+  HoldScreen(false);
   if (showing_) {
-    HoldScreen(false);
     showing_ = false;
     Write((ScreenTaken() ? exit_ : std::string()) + text);
     unsent_.clear();
   }
-  HandBack();
 }
 
 void TerminalSession::InstallSignals() {
@@ -111,16 +115,7 @@ void TerminalSession::TakeTerminal(const std::string& enter, const std::string& 
   if (tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_) != 0) {
     throw TerminalUnusable(std::string("the terminal's modes cannot be set: ") + std::strerror(errno));
   }
-  AddRestoreStep([this] {
-    HoldScreen(false);
-    if (showing_) {
-      showing_ = false;
-      if (ScreenTaken()) {
-        Write(exit_);
-      }
-      unsent_.clear();
-    }
-  });
+  AddRestoreStep([this] { LeaveScreen(""); });
   showing_ = true;
   enter_ = enter;
   unsent_ = enter;

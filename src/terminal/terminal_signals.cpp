@@ -8,7 +8,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <span>
 
 #include "terminal/signal_record.h"
 
@@ -22,8 +21,7 @@ namespace {
 // takes no room in the program's file and no memory until a handler runs on it.
 alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
 
-// Hands the terminal back, then ends the program by `number` with its default action, as it
-// would have ended without us.
+// Ends the program by `number` as it would have ended without us, the terminal handed back.
 [[noreturn]] void HandBackAndDie(int number) {
   HandBackTerminal();
   struct sigaction fallback = {};
@@ -41,8 +39,7 @@ alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
   _exit(SignalStatusBase + number);
 }
 
-// A library may give up on a failure of its own with exit(), wherever it is: while the handlers
-// are installed, the terminal goes back first.
+// A library may give up on a failure of its own with exit().
 void HandBackOnExit() {
   if (signalRecord.guarded != 0) {
     HandBackTerminal();
@@ -81,7 +78,6 @@ bool TakeFlag(volatile std::sig_atomic_t& flag) {
   return true;
 }
 
-// A new pipe has no status flag of its own to keep.
 bool MakeUnblockingPipe(std::array<int, 2>& ends) {
   if (pipe(ends.data()) != 0) {
     return false;
@@ -93,8 +89,7 @@ bool MakeUnblockingPipe(std::array<int, 2>& ends) {
   return true;
 }
 
-// Every handled signal in one list, the handler for each, and whether it takes the place of a
-// handler found there (one that was not ignored) or only of the default action.
+// A handled signal, its handler, and whether it replaces only the default action.
 struct HandledSignal {
   int number;
   void (*handler)(int);
@@ -132,7 +127,6 @@ constexpr bool EachSignalOnce(const std::array<HandledSignal, HandledSignalCount
 }
 static_assert(EachSignalOnce(FixedHandledSignals()));
 
-// The fixed ones, then the real-time ones the system has.
 struct HandledSignals {
   std::array<HandledSignal, HandledSignalCount + RealTimeSignalRoom> signals{};
   std::size_t count = 0;
@@ -151,7 +145,15 @@ HandledSignals AllHandledSignals() {
   return all;
 }
 
-std::span<const HandledSignal> Each(const HandledSignals& all) { return {all.signals.data(), all.count}; }
+// Blocked while a handler runs, so that no handler runs inside another.
+sigset_t MaskOf(const HandledSignals& all) {
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (std::size_t index = 0; index < all.count; ++index) {
+    sigaddset(&mask, all.signals.at(index).number);
+  }
+  return mask;
+}
 
 // Ignored by whoever started us (nohup, a shell without job control, a trap): stays ignored.
 // A handler set up before us stays only where ours takes the place of the default alone.
@@ -193,12 +195,7 @@ SignalGuard::SignalGuard() {
   sigaltstack(&handlersOwn, &previousStack_);
 
   const HandledSignals all = AllHandledSignals();
-  // No handler runs inside another: each blocks them all while it runs.
-  sigset_t mask;
-  sigemptyset(&mask);
-  for (const HandledSignal& handled : Each(all)) {
-    sigaddset(&mask, handled.number);
-  }
+  const sigset_t mask = MaskOf(all);
   // Each handler goes in as the one found comes out. Blocked meanwhile, a signal that comes
   // waits for what is kept: one ignored before stays ignored.
   sigset_t before;
@@ -266,12 +263,7 @@ void StopUntilContinued() {
 }
 
 void WaitWhileInBackground() {
-  sigset_t handled;
-  sigemptyset(&handled);
-  const HandledSignals all = AllHandledSignals();
-  for (const HandledSignal& signal : Each(all)) {
-    sigaddset(&handled, signal.number);
-  }
+  const sigset_t handled = MaskOf(AllHandledSignals());
   sigset_t before;
   sigprocmask(SIG_BLOCK, &handled, &before);
   // A signal between the look and the wait wakes the wait; a second's timeout covers a SIGCONT
