@@ -20,7 +20,6 @@ namespace compat {
 
 class ScreenDevice final : public Terminal {
  public:
-  // Takes the terminal, its PC colours shown as `palette` says; throws TerminalUnusable.
   explicit ScreenDevice(Palette palette);
 
   void Show(const Screen& screen, bool cursorVisible) override;

@@ -28,7 +28,7 @@ struct SignalRecord {
   termios modes{};  // the terminal's modes before the program changed them
   volatile std::sig_atomic_t haveModes = 0;
   volatile std::sig_atomic_t flagsFound = -1;  // the output's status flags, where O_NONBLOCK was taken off
-  volatile std::sig_atomic_t guarded = 0;  // the handlers are installed
+  volatile std::sig_atomic_t guarded = 0;      // the handlers are installed
 };
 
 extern SignalRecord signalRecord;

@@ -205,9 +205,10 @@ const std::string& NumberedCode::For(int first, int second) const {
   return known->second;
 }
 
+// A blank on the default background needs the look to have none of its own; one in a colour needs
+// bce. Erased cells take no attribute: a reversed or blinking blank must be written.
 bool TerminalCodes::ErasesTo(int look) const {
   const CellLook& shown = looks.at(look);
-  // Erased cells take no attribute: a reversed or blinking blank must be written.
   if (shown.reverse || shown.blink) {
     return false;
   }

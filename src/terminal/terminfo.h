@@ -6,12 +6,11 @@
 
 namespace compat::terminfo {
 
-// Loads the entry of `type` (of TERM when null) for the terminal on standard output; false when
-// terminfo does not know it.
-bool Load(const char* type = nullptr);
+// The entry of `type` for the terminal on standard output; false when terminfo does not know it.
+bool Load(const char* type);
 void Unload();
 
-// A string capability as the entry has it, or null when it has none.
+// Null when the entry has none.
 const char* String(const char* name);
 bool Flag(const char* name);
 // A number capability, or -1 when the entry has none.

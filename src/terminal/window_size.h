@@ -9,16 +9,13 @@ struct WindowSize {
   int columns = 0;
 };
 
-// LINES and COLUMNS as the environment holds them now, 0 for either where it holds none.
+// 0 for either of LINES and COLUMNS where the environment holds none.
 WindowSize SizeFromEnvironment();
 
-// No screen needs more than this: a larger window is taken as this size, which is large enough,
-// so that a size from a broken terminal or environment (65535 by 65535) costs no more memory.
+// A larger window is taken as this size, so that a size from a broken terminal or environment
+// (65535 by 65535) costs no more memory.
 inline constexpr WindowSize LargestWindow = {128, 320};
 
-// The window's size as the terminal reports it; a terminal that reports 0 (a serial line, some
-// remote sessions) is taken at `fromEnvironment`'s word, then at terminfo's. Never beyond
-// LargestWindow.
 WindowSize MeasureWindow(const WindowSize& fromEnvironment);
 
 }  // namespace compat
