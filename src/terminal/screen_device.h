@@ -14,9 +14,13 @@
 #include "terminal/terminal.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_session.h"
-#include "terminal/window_size.h"
 
 namespace compat {
+
+struct WindowSize {
+  int rows = 0;
+  int columns = 0;
+};
 
 class ScreenDevice final : public Terminal {
  public:

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "console/cp437.h"
-#include "terminal/glyph_stand_ins.h"
+#include "terminal/charset_glyphs.h"
 #include "terminal/terminfo.h"
 
 namespace compat {
