@@ -63,7 +63,6 @@ void CellWriter::SetLook(std::string& out, Pen& pen, int look, bool blank) const
   pen.look = now;
 }
 
-// Where writing a character would scroll the whole window at once.
 bool CellWriter::IsCorner(int row, int column) const {
   return codes_.WrapsAtOnce() && row == windowRows_ - 1 && column == windowColumns_ - 1;
 }
@@ -93,7 +92,6 @@ void CellWriter::WriteCell(std::string& out, Pen& pen, const Cell& cell) const {
   }
 }
 
-// Erases `count` cells from the cursor, or the rest of its line, to a blank in `look`.
 void CellWriter::Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const {
   SetLook(out, pen, look, true);
   out += toLineEnd ? codes_.eraseLine : codes_.eraseCharacters.For(count);

@@ -11,7 +11,6 @@
 #include "console/printable.h"
 #include "terminal/line_device.h"
 #include "terminal/screen_device.h"
-#include "terminal/terminal_codes.h"
 #include "terminal/terminfo.h"
 
 namespace compat {
@@ -60,7 +59,7 @@ std::string UsabilityProblem(bool plain) {
   if (!terminfo::Load(type)) {
     return "the terminal type " + name + " (TERM) is not known to terminfo";
   }
-  if (TerminfoCode("cup").empty()) {
+  if (terminfo::Code("cup").empty()) {
     terminfo::Unload();
     return "the terminal type " + name + " (TERM) cannot place the cursor: try compat --plain";
   }

@@ -106,7 +106,7 @@ ColorKind ChooseColors(Palette palette) {
 bool SentAsRgb(int color) {
   const std::string components = std::to_string(color >> 16) + "?" + std::to_string((color >> 8) & 0xFF) + "?" +
                                  std::to_string(color & 0xFF) + "m";
-  const std::string sent = TerminfoCode("setaf", color);
+  const std::string sent = terminfo::WithNumbers("setaf", color, 0);
   if (sent.size() < components.size()) {
     return false;
   }
@@ -183,16 +183,6 @@ void ReadGlyphs(TerminalCodes& codes, const std::string& charset) {
 
 }  // namespace
 
-std::string TerminfoCode(const char* name) { return terminfo::Padded(terminfo::String(name)); }
-
-std::string TerminfoCode(const char* name, int first, int second) {
-  const char* format = terminfo::String(name);
-  if (format == nullptr) {
-    return "";
-  }
-  return terminfo::WithNumbers(format, first, second);
-}
-
 const std::string& NumberedCode::For(int first, int second) const {
   static const std::string none;
   if (name_ == nullptr) {
@@ -200,7 +190,7 @@ const std::string& NumberedCode::For(int first, int second) const {
   }
   const auto [known, added] = known_.try_emplace({first, second});
   if (added) {
-    known->second = TerminfoCode(name_, first, second);
+    known->second = terminfo::WithNumbers(name_, first, second);
   }
   return known->second;
 }
@@ -229,7 +219,7 @@ std::unique_ptr<TerminalCodes> ReadTerminalCodes(const std::string& charset, Pal
   auto made = std::make_unique<TerminalCodes>();
   TerminalCodes& codes = *made;
   for (const auto& [name, field] : StringCapabilities) {
-    codes.*field = TerminfoCode(name);
+    codes.*field = terminfo::Code(name);
   }
   for (const auto& [name, field] : FlagCapabilities) {
     codes.*field = terminfo::Flag(name);

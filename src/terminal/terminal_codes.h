@@ -100,8 +100,4 @@ struct TerminalCodes {
 // Made where it is kept: the codes are large for a stack frame.
 std::unique_ptr<TerminalCodes> ReadTerminalCodes(const std::string& charset, Palette palette);
 
-// A string capability with its delays as padding, "" when the entry lacks it.
-std::string TerminfoCode(const char* name);
-std::string TerminfoCode(const char* name, int first, int second = 0);
-
 }  // namespace compat

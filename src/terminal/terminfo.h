@@ -16,8 +16,8 @@ bool Flag(const char* name);
 // A number capability, or -1 when the entry has none.
 int Number(const char* name);
 
-// `text` with its delays as padding, as the terminal is to be sent it.
-std::string Padded(const char* text);
-// The string capability `format` with its numbers filled in.
-std::string WithNumbers(const char* format, int first, int second);
+// The string capability `name` with its delays as padding, as the terminal is to be sent it, and
+// with its numbers filled in; "" when the entry lacks it.
+std::string Code(const char* name);
+std::string WithNumbers(const char* name, int first, int second);
 }  // namespace compat::terminfo
