@@ -68,7 +68,7 @@ bool CellWriter::IsCorner(int row, int column) const {
 }
 
 void CellWriter::Move(std::string& out, Pen& pen, int row, int column) const {
-  out += moves_.Between(pen.row, pen.column, row, column);
+  out += MoveCodes(pen, row, column);
   pen.row = row;
   pen.column = column;
 }

@@ -102,11 +102,11 @@ std::string ScreenDevice::ReadKey(bool wait) {
   }
 }
 
+// Worked out while the terminal's entry is still loaded: not once the terminal has gone.
 void ScreenDevice::Close(const Screen& finalScreen) {
   if (!session_.Showing()) {
     return;
   }
-  // Worked out while the terminal's entry is still loaded.
   session_.HandBackWith(writer_.FinalScreen(finalScreen));
 }
 

@@ -24,7 +24,7 @@ class TerminalInput {
       : wake_(wakeDescriptor), decoder_(charset), lastByte_(Clock::now()) {}
 
   // Waits for input (or only looks, without `wait`) and feeds what arrives to the decoder.
-  InputResult Collect(bool wait, std::optional<std::chrono::milliseconds> longest = std::nullopt);
+  InputResult Collect(bool wait, std::optional<std::chrono::milliseconds> longest);
 
   [[nodiscard]] bool HasKey() const { return decoder_.HasKey(); }
   std::string TakeKey() { return decoder_.TakeKey(); }

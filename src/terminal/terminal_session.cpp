@@ -259,9 +259,8 @@ bool TerminalSession::TakeSignals() {
 }
 
 void TerminalSession::Suspend() {
-  // The shell may take the terminal back before this is done (another process of the job stops
-  // at once): the terminal is handed back all the same. Codes still held back took nothing yet:
-  // they go out with the next frame as before.
+  // The shell may take the terminal back before this is done: it is handed back all the same.
+  // Codes still held back took nothing yet: they go out with the next frame as before.
   const bool taken = ScreenTaken();
   WithoutBackgroundStops([this, taken] {
     if (taken) {

@@ -47,7 +47,6 @@ class TerminalSession {
 
   // The one write to the terminal, after the codes held back.
   void Send(const std::string& bytes);
-  static void Write(const std::string& bytes);
   // Once for a burst of input however many of its keys are refused.
   void Beep();
 
@@ -66,6 +65,7 @@ class TerminalSession {
  private:
   void InstallSignals();
   void LeaveScreen(const std::string& text);
+  static void Write(const std::string& bytes);
   void TakeDecodedKeys();
   void TakePaste(const KeyDecoder::Paste& paste);
   [[nodiscard]] bool ScreenTaken() const { return unsent_.empty(); }

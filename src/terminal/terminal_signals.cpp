@@ -33,8 +33,7 @@ alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
   sigaddset(&only, number);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(number);
-  // Not reached for the signals handled here, whose default action ends the program. A shell
-  // reports a death by signal as 128 and its number.
+  // Not reached: the default action ends the program. A shell reports it as 128 and the number.
   constexpr int SignalStatusBase = 128;
   _exit(SignalStatusBase + number);
 }
@@ -162,9 +161,8 @@ bool KeepsWhatWasThere(const HandledSignal& handled, const struct sigaction& fou
 }
 
 // `ulimit -t` sets the soft and the hard limit on processor time alike, and at the hard one the
-// kernel kills the process at once (SIGKILL), the terminal as the program left it. A soft limit a
-// second lower has SIGXCPU come first, and its handler hands the terminal back. A hard limit of a
-// second leaves no room.
+// kernel sends SIGKILL, the terminal as the program left it. A soft limit a second lower has
+// SIGXCPU come first, and its handler hands the terminal back.
 void LeaveRoomBeforeTheProcessorLimit() {
   rlimit limit{};
   constexpr rlim_t SecondsAtLeast = 2;
