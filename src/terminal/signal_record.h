@@ -14,8 +14,6 @@ namespace compat {
 
 // Room for the codes that leave the program's screen: a handful of terminfo strings.
 inline constexpr std::size_t RestoreCodesRoom = 256;
-// The handlers' own stack: room enough for a hand-back, whatever stack overflowed.
-inline constexpr std::size_t HandlerStackBytes = std::size_t{64} * 1024;
 
 struct SignalRecord {
   volatile std::sig_atomic_t suspend = 0;

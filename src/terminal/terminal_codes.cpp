@@ -208,11 +208,8 @@ bool TerminalCodes::ErasesTo(int look) const {
 std::string TerminalCodes::EnterCodes() const { return enterScreen + enableLineDrawing + hideCursor + pasteMarksOn; }
 
 std::string TerminalCodes::ExitCodes(int rows) const {
-  std::string codes = normal + defaultColors + showCursor + pasteMarksOff;
-  if (ownScreen) {
-    return codes + leaveScreen;
-  }
-  return rows > 0 ? codes + moveTo.For(rows - 1, 0) : codes;
+  const std::string codes = normal + defaultColors + showCursor + pasteMarksOff;
+  return codes + (ownScreen ? leaveScreen : moveTo.For(rows - 1, 0));
 }
 
 std::unique_ptr<TerminalCodes> ReadTerminalCodes(const std::string& charset, Palette palette) {

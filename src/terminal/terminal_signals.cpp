@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 
 #include "terminal/signal_record.h"
@@ -17,8 +18,9 @@ SignalRecord signalRecord;
 
 namespace {
 
-// Handlers run here, so that a stack overflow can still hand the terminal back. Left zero, it
-// takes no room in the program's file and no memory until a handler runs on it.
+// Handlers run here, so that a stack overflow can still hand the terminal back: room enough for a
+// hand-back. Left zero, it takes no room in the program's file and no memory until a handler runs.
+constexpr std::size_t HandlerStackBytes = std::size_t{64} * 1024;
 alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
 
 // Ends the program by `number` as it would have ended without us, the terminal handed back.
