@@ -13,7 +13,7 @@
 #include <string>
 
 #include "command_line.h"
-#include "terminal/terminal_open.h"
+#include "terminal/terminal.h"
 
 namespace compat {
 

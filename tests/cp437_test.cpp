@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "terminal/glyph_stand_ins.h"
+#include "terminal/charset_glyphs.h"
 
 namespace compat {
 namespace {

@@ -9,8 +9,8 @@
 #include "console/cp437.h"
 #include "console/pc_colors.h"
 #include "support/vt_screen.h"
+#include "terminal/charset_glyphs.h"
 #include "terminal/frame_writer.h"
-#include "terminal/glyph_stand_ins.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminfo.h"
 

@@ -63,13 +63,12 @@ void CellWriter::SetLook(std::string& out, Pen& pen, int look, bool blank) const
   pen.look = now;
 }
 
-// Where writing a character would scroll the whole window at once.
 bool CellWriter::IsCorner(int row, int column) const {
   return codes_.WrapsAtOnce() && row == windowRows_ - 1 && column == windowColumns_ - 1;
 }
 
 void CellWriter::Move(std::string& out, Pen& pen, int row, int column) const {
-  out += moves_.Between(pen.row, pen.column, row, column);
+  out += MoveCodes(pen, row, column);
   pen.row = row;
   pen.column = column;
 }
@@ -93,7 +92,6 @@ void CellWriter::WriteCell(std::string& out, Pen& pen, const Cell& cell) const {
   }
 }
 
-// Erases `count` cells from the cursor, or the rest of its line, to a blank in `look`.
 void CellWriter::Blanks(std::string& out, Pen& pen, int look, int count, bool toLineEnd) const {
   SetLook(out, pen, look, true);
   out += toLineEnd ? codes_.eraseLine : codes_.eraseCharacters.For(count);

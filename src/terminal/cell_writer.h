@@ -40,7 +40,8 @@ class CellWriter {
   // Where writing a character would scroll the whole window at once.
   [[nodiscard]] bool IsCorner(int row, int column) const;
 
-  // Each appends what it takes to `out` and moves `pen` on.
+  // Each appends what it takes to `out` and moves `pen` on. Blanks erases `count` cells from the
+  // cursor, or the rest of its line.
   void SetLook(std::string& out, Pen& pen, int look, bool blank) const;
   void Move(std::string& out, Pen& pen, int row, int column) const;
   void WriteCell(std::string& out, Pen& pen, const Cell& cell) const;

@@ -1,6 +1,7 @@
 // Which code page 437 glyphs a character set has, and the bytes of each in it: a terminal in a
 // locale that is not UTF-8 is sent the glyphs its character set has as those characters, and
-// stand-ins (glyph_stand_ins.h) for the rest. Pure but for iconv, which UTF-8 does without.
+// stand-ins for the rest: line-drawing characters where the terminal has them, ASCII look-alikes
+// everywhere else. Pure but for iconv, which UTF-8 does without.
 #pragma once
 
 #include <array>
@@ -21,5 +22,11 @@ GlyphBytes GlyphBytesIn(const std::string& charset);
 
 // The glyph's bytes in the set of `glyphs`, or its ASCII stand-in where the set lacks it.
 std::string BytesOrStandIn(const GlyphBytes& glyphs, std::uint8_t code);
+
+// The letter by which terminfo's acsc names the line-drawing character that can stand for the
+// glyph (doubled lines become single), or '\0' where there is none.
+char LineDrawingLetter(std::uint8_t code);
+// A printable ASCII character for every code; a blank only for 0, 32 and 255 (no-break space).
+char AsciiStandIn(std::uint8_t code);
 
 }  // namespace compat

@@ -48,29 +48,17 @@ bool FrameWriter::SameRow(const Draft& draft, const Screen& screen, int row) {
          std::memcmp(draft.sent.cells.at(row).data(), screen.cells.at(row).data(), sizeof(Cell) * ScreenColumns) == 0;
 }
 
-// Which cells of the row show otherwise than the screen has them. Most cells of a
-// changed row are the same as memory, and only those that are not are looked at as shown.
-FrameWriter::RowChanges FrameWriter::ChangesIn(const Draft& draft, const Screen& screen, int row) const {
-  RowChanges changes;
-  const auto& sent = draft.sent.cells[row];
-  const auto& target = screen.cells[row];
-  for (int column = 0; column < ScreenColumns; ++column) {
-    const bool differs = !draft.sentKnown || !alike_.LookAlike(sent[column], target[column]);
-    changes.columns[column] = differs;
-  }
-  return changes;
-}
-
 void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
   if (SameRow(draft, screen, row)) {
     return;
   }
+  const auto& sent = draft.sent.cells[row];
   const auto& target = screen.cells[row];
   Pen& pen = draft.pen;
-  const RowChanges changes = ChangesIn(draft, screen, row);
   int column = 0;
   for (;;) {
-    while (column < ScreenColumns && !changes.columns[column]) {
+    // The sent row is kept as it was until the row is done: only cells that show otherwise are written.
+    while (column < ScreenColumns && draft.sentKnown && alike_.LookAlike(sent[column], target[column])) {
       ++column;
     }
     if (column == ScreenColumns) {

@@ -6,8 +6,6 @@
 // am and xenl say. Pure: it writes nothing itself.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,21 +21,17 @@ class FrameWriter {
  public:
   explicit FrameWriter(const TerminalCodes& codes);
 
-  // The window's size; what it shows is not known any more.
   void SetWindow(int rows, int columns);
   // Something else wrote to the terminal (a stop, a return): nothing it shows is known.
   void Forget();
 
-  // The bytes that show `screen`, the cursor at the screen's cursor only when `cursorVisible`.
   [[nodiscard]] std::string Frame(const Screen& screen, bool cursorVisible);
-  // The bytes that show `lines` in light grey on black at the top of a black window, no cursor,
-  // in front of `screen`, which Shown gives from then on.
+  // `lines` in light grey at the top of a black window, in front of `screen`, which Shown gives.
   [[nodiscard]] std::string Notice(std::span<const std::string_view> lines, const Screen& screen);
   // The screen last given, to draw again after a resize or a stop: the one copy of it.
   [[nodiscard]] const Screen& Shown() const { return state_.sent; }
-  // The bytes that leave `screen` on the normal screen once the terminal is handed back: every
-  // row from the top-left corner, stand-ins for line drawing, the cursor at the screen's cursor
-  // and the normal look. The last call: the line-drawing set is not used again.
+  // `screen` left on the normal screen once the terminal is handed back, with stand-ins for line
+  // drawing and the normal look. The last call: the line-drawing set is not used again.
   [[nodiscard]] std::string FinalScreen(const Screen& screen);
 
  private:
@@ -50,10 +44,6 @@ class FrameWriter {
     bool outsideBlack = false;  // the window beyond 80x25 is black
   };
 
-  struct RowChanges {
-    std::array<bool, ScreenColumns> columns{};
-  };
-
   void Paint(Draft& draft, const Screen& screen) const;
   void PaintRow(Draft& draft, const Screen& screen, int row) const;
   void PaintOutside(Draft& draft) const;
@@ -63,7 +53,6 @@ class FrameWriter {
   void PlaceCursor(Draft& draft, const Screen& screen, bool cursorVisible) const;
 
   [[nodiscard]] static bool SameRow(const Draft& draft, const Screen& screen, int row);
-  [[nodiscard]] RowChanges ChangesIn(const Draft& draft, const Screen& screen, int row) const;
   [[nodiscard]] std::optional<int> BlankToClearTo(const Draft& draft, const Screen& screen) const;
 
   const TerminalCodes& codes_;

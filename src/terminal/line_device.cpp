@@ -39,11 +39,6 @@ std::string LineDevice::ReadKey(bool wait) {
 }
 
 // The closing notice was written as lines already, once.
-void LineDevice::Close(const Screen& /*finalScreen*/) {
-  if (!session_.Showing()) {
-    return;
-  }
-  session_.HandBackWith(lines_.Close());
-}
+void LineDevice::Close(const Screen& /*finalScreen*/) { session_.HandBackWith(lines_.Close()); }
 
 }  // namespace compat

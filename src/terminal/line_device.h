@@ -13,7 +13,6 @@ namespace compat {
 
 class LineDevice final : public Terminal {
  public:
-  // Takes the terminal; throws TerminalUnusable.
   LineDevice();
 
   void Show(const Screen& screen, bool cursorVisible) override;

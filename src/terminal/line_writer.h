@@ -1,7 +1,6 @@
-// The screens as lines of text, for a terminal used without cursor moves (a screen reader, a
-// braille display, an editor's shell, a terminal that cannot place the cursor): each new frame's
-// meaningful text written once, in reading order, and a line being typed echoed as typed, a
-// character taken back by Backspace erased. Pure: it writes nothing itself.
+// The screens as lines of text, for the line device: each new frame's meaningful text written
+// once, in reading order, and a line being typed echoed as typed, a character taken back by
+// Backspace erased. Pure: it writes nothing itself.
 #pragma once
 
 #include <string>
@@ -15,15 +14,13 @@ namespace compat {
 
 class LineWriter {
  public:
-  // Text goes out in the character set whose glyphs are `glyphs` (GlyphBytesIn), stand-ins for
-  // the rest; `utf8` when that set is UTF-8.
+  // `utf8` when the character set of `glyphs` is UTF-8.
   LineWriter(const GlyphBytes& glyphs, bool utf8);
 
-  // The bytes for `screen`, shown with the cursor visible or not.
   [[nodiscard]] std::string Frame(const Screen& screen, bool cursorVisible);
-  // The program has taken Enter: the line typed is ended.
+  // The program has taken Enter.
   void LineEnded() { spoken_.LineEnded(); }
-  // The bytes that end the last line, once the program has ended.
+  // The bytes that end the last line.
   [[nodiscard]] std::string Close();
 
  private:

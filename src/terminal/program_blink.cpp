@@ -4,11 +4,15 @@
 
 namespace compat {
 
+namespace {
+
 bool HasBlinkingCell(const Screen& screen) {
   return std::any_of(screen.cells.begin(), screen.cells.end(), [](const auto& row) {
     return std::any_of(row.begin(), row.end(), [](const Cell& cell) { return cell.Blinks(); });
   });
 }
+
+}  // namespace
 
 void ProgramBlink::Show(const Screen& screen, Clock::time_point now) {
   const bool blinking = HasBlinkingCell(screen);

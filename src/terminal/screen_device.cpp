@@ -1,6 +1,12 @@
 #include "terminal/screen_device.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdlib>
 #include <string_view>
 
 #include "terminal/terminfo.h"
@@ -19,6 +25,42 @@ constexpr std::array<std::string_view, 2> SmallWindowNotice = {
 std::unique_ptr<TerminalCodes> ReadCodes(TerminalSession& session, Palette palette) {
   session.AddRestoreStep([] { terminfo::Unload(); });
   return ReadTerminalCodes(session.Charset(), palette);
+}
+
+// A count of rows or columns from the environment (LINES, COLUMNS), or 0 when it holds none.
+int CountFromEnvironment(const char* variable) {
+  const char* value = std::getenv(variable);
+  if (value == nullptr) {
+    return 0;
+  }
+  const std::string_view text(value);
+  int count = 0;
+  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  return error == std::errc{} && rest == text.data() + text.size() && count > 0 ? count : 0;
+}
+
+// The window's rows or columns as the terminal reports them; a terminal that reports 0 (a
+// serial line, some remote sessions) is taken at the environment's word, then at terminfo's.
+int SizeOrFallback(int reported, int fromEnvironment, const char* capability) {
+  if (reported > 0) {
+    return reported;
+  }
+  return fromEnvironment > 0 ? fromEnvironment : std::max(terminfo::Number(capability), 0);
+}
+
+WindowSize SizeFromEnvironment() { return {CountFromEnvironment("LINES"), CountFromEnvironment("COLUMNS")}; }
+
+// A larger window is taken as this size, so that a size from a broken terminal or environment
+// (65535 by 65535) costs no more memory.
+constexpr WindowSize LargestWindow = {128, 320};
+
+WindowSize MeasureWindow(const WindowSize& fromEnvironment) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
+    size = winsize{};
+  }
+  return {std::min(SizeOrFallback(size.ws_row, fromEnvironment.rows, "lines"), LargestWindow.rows),
+          std::min(SizeOrFallback(size.ws_col, fromEnvironment.columns, "cols"), LargestWindow.columns)};
 }
 
 }  // namespace
@@ -60,11 +102,11 @@ std::string ScreenDevice::ReadKey(bool wait) {
   }
 }
 
+// Worked out while the terminal's entry is still loaded: not once the terminal has gone.
 void ScreenDevice::Close(const Screen& finalScreen) {
   if (!session_.Showing()) {
     return;
   }
-  // Worked out while the terminal's entry is still loaded.
   session_.HandBackWith(writer_.FinalScreen(finalScreen));
 }
 

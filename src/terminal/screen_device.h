@@ -14,13 +14,16 @@
 #include "terminal/terminal.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_session.h"
-#include "terminal/window_size.h"
 
 namespace compat {
 
+struct WindowSize {
+  int rows = 0;
+  int columns = 0;
+};
+
 class ScreenDevice final : public Terminal {
  public:
-  // Takes the terminal, its PC colours shown as `palette` says; throws TerminalUnusable.
   explicit ScreenDevice(Palette palette);
 
   void Show(const Screen& screen, bool cursorVisible) override;

@@ -1,7 +1,6 @@
-// The record the terminal's signal handlers read and write, the only state a handler may touch,
-// shared by the handlers and the guard that installs them (terminal_signals.cpp) and the hand-back
-// of the terminal on the way out (terminal_hand_back.cpp). A handler calls only what is
-// async-signal-safe.
+// The record the terminal's signal handlers read and write, the only state a handler may touch:
+// the flags it raises for the main flow, the pipe that wakes the main flow's wait, and what the
+// way out needs to hand the terminal back.
 #pragma once
 
 #include <termios.h>
@@ -15,11 +14,7 @@ namespace compat {
 
 // Room for the codes that leave the program's screen: a handful of terminfo strings.
 inline constexpr std::size_t RestoreCodesRoom = 256;
-// The handlers' own stack: room enough for a hand-back, whatever stack overflowed.
-inline constexpr std::size_t HandlerStackBytes = std::size_t{64} * 1024;
 
-// A signal handler reaches only what lives at file scope: the flags it raises for the main flow,
-// the pipe that wakes the main flow's wait, and what the way out needs to hand the terminal back.
 struct SignalRecord {
   volatile std::sig_atomic_t suspend = 0;
   volatile std::sig_atomic_t continued = 0;
@@ -30,9 +25,8 @@ struct SignalRecord {
   volatile std::sig_atomic_t restoreLength = 0;
   termios modes{};  // the terminal's modes before the program changed them
   volatile std::sig_atomic_t haveModes = 0;
-  // The status flags of the terminal's output as found, when the program changed them (O_NONBLOCK taken off), or -1.
-  volatile std::sig_atomic_t flagsFound = -1;
-  volatile std::sig_atomic_t guarded = 0;  // the handlers are installed
+  volatile std::sig_atomic_t flagsFound = -1;  // the output's status flags, where O_NONBLOCK was taken off
+  volatile std::sig_atomic_t guarded = 0;      // the handlers are installed
 };
 
 extern SignalRecord signalRecord;

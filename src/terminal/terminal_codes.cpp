@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "console/cp437.h"
-#include "terminal/glyph_stand_ins.h"
+#include "terminal/charset_glyphs.h"
 #include "terminal/terminfo.h"
 
 namespace compat {
@@ -108,7 +108,7 @@ ColorKind ChooseColors(Palette palette) {
 bool SentAsRgb(int color) {
   const std::string components = std::to_string(color >> 16) + "?" + std::to_string((color >> 8) & 0xFF) + "?" +
                                  std::to_string(color & 0xFF) + "m";
-  const std::string sent = TerminfoCode("setaf", color);
+  const std::string sent = terminfo::WithNumbers("setaf", color, 0);
   if (sent.size() < components.size()) {
     return false;
   }
@@ -185,16 +185,6 @@ void ReadGlyphs(TerminalCodes& codes, const std::string& charset) {
 
 }  // namespace
 
-std::string TerminfoCode(const char* name) { return terminfo::Padded(terminfo::String(name)); }
-
-std::string TerminfoCode(const char* name, int first, int second) {
-  const char* format = terminfo::String(name);
-  if (format == nullptr) {
-    return "";
-  }
-  return terminfo::WithNumbers(format, first, second);
-}
-
 const std::string& NumberedCode::For(int first, int second) const {
   static const std::string none;
   if (name_ == nullptr) {
@@ -202,14 +192,15 @@ const std::string& NumberedCode::For(int first, int second) const {
   }
   const auto [known, added] = known_.try_emplace({first, second});
   if (added) {
-    known->second = TerminfoCode(name_, first, second);
+    known->second = terminfo::WithNumbers(name_, first, second);
   }
   return known->second;
 }
 
+// A blank on the default background needs the look to have none of its own; one in a colour needs
+// bce. Erased cells take no attribute: a reversed or blinking blank must be written.
 bool TerminalCodes::ErasesTo(int look) const {
   const CellLook& shown = looks.at(look);
-  // Erased cells take no attribute: a reversed or blinking blank must be written.
   if (shown.reverse || shown.blink) {
     return false;
   }
@@ -220,17 +211,14 @@ std::string TerminalCodes::EnterCodes() const { return enterScreen + enableLineD
 
 std::string TerminalCodes::ExitCodes(int rows) const {
   const std::string codes = normal + defaultColors + showCursor + pasteMarksOff;
-  if (ownScreen) {
-    return codes + leaveScreen;
-  }
-  return rows > 0 ? codes + moveTo.For(rows - 1, 0) : codes;
+  return codes + (ownScreen ? leaveScreen : moveTo.For(rows - 1, 0));
 }
 
 std::unique_ptr<TerminalCodes> ReadTerminalCodes(const std::string& charset, Palette palette) {
   auto made = std::make_unique<TerminalCodes>();
   TerminalCodes& codes = *made;
   for (const auto& [name, field] : StringCapabilities) {
-    codes.*field = TerminfoCode(name);
+    codes.*field = terminfo::Code(name);
   }
   for (const auto& [name, field] : FlagCapabilities) {
     codes.*field = terminfo::Flag(name);

@@ -19,19 +19,16 @@ enum class InputResult {
 
 class TerminalInput {
  public:
-  // Typed bytes are characters of `charset`, the locale's. `wakeDescriptor` becomes readable
-  // when a signal wants the main flow's attention.
+  // `wakeDescriptor` becomes readable when a signal wants the main flow's attention.
   TerminalInput(int wakeDescriptor, const std::string& charset)
       : wake_(wakeDescriptor), decoder_(charset), lastByte_(Clock::now()) {}
 
-  // Waits for input (or only looks, without `wait`), no longer than `longest` when given, and
-  // feeds what arrives to the decoder.
-  InputResult Collect(bool wait, std::optional<std::chrono::milliseconds> longest = std::nullopt);
+  // Waits for input (or only looks, without `wait`) and feeds what arrives to the decoder.
+  InputResult Collect(bool wait, std::optional<std::chrono::milliseconds> longest);
 
   [[nodiscard]] bool HasKey() const { return decoder_.HasKey(); }
   std::string TakeKey() { return decoder_.TakeKey(); }
   KeyDecoder::Paste TakePaste() { return decoder_.TakePaste(); }
-  // Keys typed from now on, and those already decoded, are dropped while `discarding`.
   void Discard(bool discarding);
 
  private:

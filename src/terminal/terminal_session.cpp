@@ -14,7 +14,6 @@
 
 #include "console/console_device.h"
 #include "terminal/terminal_hand_back.h"
-#include "terminal/terminal_modes.h"
 
 namespace compat {
 
@@ -33,6 +32,23 @@ std::string LocaleCharset() {
   std::string charset = nl_langinfo_l(CODESET, locale);
   freelocale(locale);
   return charset;
+}
+
+// Keys one at a time as typed, not echoed, Enter as a carriage return, output bytes as they stand
+// (no carriage return added to a line feed: a line feed moves down and nothing else, as the
+// entry's cud1 says), and signals from Ctrl-C, Ctrl-Z and Ctrl-\ as before; no output flow
+// control, since Ctrl-S would freeze the screen with no sign of why; no minimum count for a read,
+// so that a read returns at once with what is there, even when another process took the bytes
+// select saw; and no flush of the output queue on an interrupt, which would cut the codes that
+// hand the terminal back.
+termios ProgramModes(termios modes) {
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes.c_lflag |= ISIG | NOFLSH;
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONLRET);
+  modes.c_cc[VMIN] = 0;
+  modes.c_cc[VTIME] = 0;
+  return modes;
 }
 
 }  // namespace
@@ -62,13 +78,17 @@ void TerminalSession::HandBack() {
 }
 
 void TerminalSession::HandBackWith(const std::string& text) {
+  LeaveScreen(text);
+  HandBack();
+}
+
+void TerminalSession::LeaveScreen(const std::string& text) {
+  HoldScreen(false);
   if (showing_) {
-    HoldScreen(false);
     showing_ = false;
     Write((ScreenTaken() ? exit_ : std::string()) + text);
     unsent_.clear();
   }
-  HandBack();
 }
 
 void TerminalSession::InstallSignals() {
@@ -95,16 +115,7 @@ void TerminalSession::TakeTerminal(const std::string& enter, const std::string& 
   if (tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_) != 0) {
     throw TerminalUnusable(std::string("the terminal's modes cannot be set: ") + std::strerror(errno));
   }
-  AddRestoreStep([this] {
-    HoldScreen(false);
-    if (showing_) {
-      showing_ = false;
-      if (ScreenTaken()) {
-        Write(exit_);
-      }
-      unsent_.clear();
-    }
-  });
+  AddRestoreStep([this] { LeaveScreen(""); });
   showing_ = true;
   enter_ = enter;
   unsent_ = enter;
@@ -248,9 +259,8 @@ bool TerminalSession::TakeSignals() {
 }
 
 void TerminalSession::Suspend() {
-  // The shell may take the terminal back before this is done (another process of the job stops
-  // at once): the terminal is handed back all the same. Codes still held back took nothing yet:
-  // they go out with the next frame as before.
+  // The shell may take the terminal back before this is done: it is handed back all the same.
+  // Codes still held back took nothing yet: they go out with the next frame as before.
   const bool taken = ScreenTaken();
   WithoutBackgroundStops([this, taken] {
     if (taken) {

@@ -7,8 +7,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
-#include <span>
 
 #include "terminal/signal_record.h"
 
@@ -18,12 +18,12 @@ SignalRecord signalRecord;
 
 namespace {
 
-// Handlers run here, so that a stack overflow can still hand the terminal back. Left zero, it
-// takes no room in the program's file and no memory until a handler runs on it.
+// Handlers run here, so that a stack overflow can still hand the terminal back: room enough for a
+// hand-back. Left zero, it takes no room in the program's file and no memory until a handler runs.
+constexpr std::size_t HandlerStackBytes = std::size_t{64} * 1024;
 alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
 
-// Hands the terminal back, then ends the program by `number` with its default action, as it
-// would have ended without us.
+// Ends the program by `number` as it would have ended without us, the terminal handed back.
 [[noreturn]] void HandBackAndDie(int number) {
   HandBackTerminal();
   struct sigaction fallback = {};
@@ -35,14 +35,12 @@ alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
   sigaddset(&only, number);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(number);
-  // Not reached for the signals handled here, whose default action ends the program. A shell
-  // reports a death by signal as 128 and its number.
+  // Not reached: the default action ends the program. A shell reports it as 128 and the number.
   constexpr int SignalStatusBase = 128;
   _exit(SignalStatusBase + number);
 }
 
-// A library may give up on a failure of its own with exit(), wherever it is: while the handlers
-// are installed, the terminal goes back first.
+// A library may give up on a failure of its own with exit().
 void HandBackOnExit() {
   if (signalRecord.guarded != 0) {
     HandBackTerminal();
@@ -81,7 +79,6 @@ bool TakeFlag(volatile std::sig_atomic_t& flag) {
   return true;
 }
 
-// A new pipe has no status flag of its own to keep.
 bool MakeUnblockingPipe(std::array<int, 2>& ends) {
   if (pipe(ends.data()) != 0) {
     return false;
@@ -93,8 +90,7 @@ bool MakeUnblockingPipe(std::array<int, 2>& ends) {
   return true;
 }
 
-// Every handled signal in one list, the handler for each, and whether it takes the place of a
-// handler found there (one that was not ignored) or only of the default action.
+// A handled signal, its handler, and whether it replaces only the default action.
 struct HandledSignal {
   int number;
   void (*handler)(int);
@@ -132,7 +128,6 @@ constexpr bool EachSignalOnce(const std::array<HandledSignal, HandledSignalCount
 }
 static_assert(EachSignalOnce(FixedHandledSignals()));
 
-// The fixed ones, then the real-time ones the system has.
 struct HandledSignals {
   std::array<HandledSignal, HandledSignalCount + RealTimeSignalRoom> signals{};
   std::size_t count = 0;
@@ -151,7 +146,15 @@ HandledSignals AllHandledSignals() {
   return all;
 }
 
-std::span<const HandledSignal> Each(const HandledSignals& all) { return {all.signals.data(), all.count}; }
+// Blocked while a handler runs, so that no handler runs inside another.
+sigset_t MaskOf(const HandledSignals& all) {
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (std::size_t index = 0; index < all.count; ++index) {
+    sigaddset(&mask, all.signals.at(index).number);
+  }
+  return mask;
+}
 
 // Ignored by whoever started us (nohup, a shell without job control, a trap): stays ignored.
 // A handler set up before us stays only where ours takes the place of the default alone.
@@ -160,9 +163,8 @@ bool KeepsWhatWasThere(const HandledSignal& handled, const struct sigaction& fou
 }
 
 // `ulimit -t` sets the soft and the hard limit on processor time alike, and at the hard one the
-// kernel kills the process at once (SIGKILL), the terminal as the program left it. A soft limit a
-// second lower has SIGXCPU come first, and its handler hands the terminal back. A hard limit of a
-// second leaves no room.
+// kernel sends SIGKILL, the terminal as the program left it. A soft limit a second lower has
+// SIGXCPU come first, and its handler hands the terminal back.
 void LeaveRoomBeforeTheProcessorLimit() {
   rlimit limit{};
   constexpr rlim_t SecondsAtLeast = 2;
@@ -193,12 +195,7 @@ SignalGuard::SignalGuard() {
   sigaltstack(&handlersOwn, &previousStack_);
 
   const HandledSignals all = AllHandledSignals();
-  // No handler runs inside another: each blocks them all while it runs.
-  sigset_t mask;
-  sigemptyset(&mask);
-  for (const HandledSignal& handled : Each(all)) {
-    sigaddset(&mask, handled.number);
-  }
+  const sigset_t mask = MaskOf(all);
   // Each handler goes in as the one found comes out. Blocked meanwhile, a signal that comes
   // waits for what is kept: one ignored before stays ignored.
   sigset_t before;
@@ -266,12 +263,7 @@ void StopUntilContinued() {
 }
 
 void WaitWhileInBackground() {
-  sigset_t handled;
-  sigemptyset(&handled);
-  const HandledSignals all = AllHandledSignals();
-  for (const HandledSignal& signal : Each(all)) {
-    sigaddset(&handled, signal.number);
-  }
+  const sigset_t handled = MaskOf(AllHandledSignals());
   sigset_t before;
   sigprocmask(SIG_BLOCK, &handled, &before);
   // A signal between the look and the wait wakes the wait; a second's timeout covers a SIGCONT

@@ -20,6 +20,23 @@ int Gather(int byte) {
   return byte;
 }
 
+std::string Padded(const char* text) {
+  std::string result;
+  if (text == nullptr) {
+    return result;
+  }
+  // tputs gives a string as it stands unless it asks for a delay ("$<5>", or digits in front):
+  // most strings, and most moves, go without the call and a call back for each byte.
+  if (std::strchr(text, '$') == nullptr && std::isdigit(static_cast<unsigned char>(*text)) == 0) {
+    result = text;
+    return result;
+  }
+  gathered = &result;
+  tputs(text, 1, Gather);
+  gathered = nullptr;
+  return result;
+}
+
 }  // namespace
 
 bool Load(const char* type) {
@@ -49,24 +66,13 @@ int Number(const char* name) {
   return value >= 0 ? value : -1;
 }
 
-std::string Padded(const char* text) {
-  std::string result;
-  if (text == nullptr) {
-    return result;
-  }
-  // tputs gives a string as it stands unless it asks for a delay ("$<5>", or digits in front):
-  // most strings, and most moves, go without the call and a call back for each byte.
-  if (std::strchr(text, '$') == nullptr && std::isdigit(static_cast<unsigned char>(*text)) == 0) {
-    result = text;
-    return result;
-  }
-  gathered = &result;
-  tputs(text, 1, Gather);
-  gathered = nullptr;
-  return result;
-}
+std::string Code(const char* name) { return Padded(String(name)); }
 
-std::string WithNumbers(const char* format, int first, int second) {
+std::string WithNumbers(const char* name, int first, int second) {
+  const char* format = String(name);
+  if (format == nullptr) {
+    return "";
+  }
   const char* text = tiparm(format, first, second);
   return text == nullptr ? "" : Padded(text);
 }

@@ -6,19 +6,18 @@
 
 namespace compat::terminfo {
 
-// Loads the entry of `type` (of TERM when null) for the terminal on standard output; false when
-// terminfo does not know it.
-bool Load(const char* type = nullptr);
+// The entry of `type` for the terminal on standard output; false when terminfo does not know it.
+bool Load(const char* type);
 void Unload();
 
-// A string capability as the entry has it, or null when it has none.
+// Null when the entry has none.
 const char* String(const char* name);
 bool Flag(const char* name);
 // A number capability, or -1 when the entry has none.
 int Number(const char* name);
 
-// `text` with its delays as padding, as the terminal is to be sent it.
-std::string Padded(const char* text);
-// The string capability `format` with its numbers filled in.
-std::string WithNumbers(const char* format, int first, int second);
+// The string capability `name` with its delays as padding, as the terminal is to be sent it, and
+// with its numbers filled in; "" when the entry lacks it.
+std::string Code(const char* name);
+std::string WithNumbers(const char* name, int first, int second);
 }  // namespace compat::terminfo

@@ -1,14 +1,16 @@
-#include "terminal/terminal_usability.h"
+#include "terminal/terminal.h"
 
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "console/printable.h"
-#include "terminal/terminal_codes.h"
+#include "terminal/line_device.h"
+#include "terminal/screen_device.h"
 #include "terminal/terminfo.h"
 
 namespace compat {
@@ -31,8 +33,8 @@ bool OnDifferentTerminals() {
   return tcgetsid(STDIN_FILENO) != session || tcgetsid(STDOUT_FILENO) != session;
 }
 
-}  // namespace
-
+// Why the terminal cannot show the screen (or, `plain`, its text as lines), or "" when it can.
+// When it can show the screen, TERM's entry stays loaded for the terminal to start with.
 std::string UsabilityProblem(bool plain) {
   if (isatty(STDIN_FILENO) == 0) {
     return "standard input is not a terminal";
@@ -57,11 +59,23 @@ std::string UsabilityProblem(bool plain) {
   if (!terminfo::Load(type)) {
     return "the terminal type " + name + " (TERM) is not known to terminfo";
   }
-  if (TerminfoCode("cup").empty()) {
+  if (terminfo::Code("cup").empty()) {
     terminfo::Unload();
     return "the terminal type " + name + " (TERM) cannot place the cursor: try compat --plain";
   }
   return "";
+}
+
+}  // namespace
+
+std::unique_ptr<Terminal> OpenTerminal(Palette palette, bool plain) {
+  if (const std::string problem = UsabilityProblem(plain); !problem.empty()) {
+    throw TerminalUnusable(problem);
+  }
+  if (plain) {
+    return std::make_unique<LineDevice>();
+  }
+  return std::make_unique<ScreenDevice>(palette);
 }
 
 }  // namespace compat
