@@ -1,53 +1,75 @@
 #include "terminal/cursor_moves.h"
 
+#include <array>
 #include <cstdlib>
-#include <string_view>
-#include <utility>
 
 namespace compat {
 
-namespace {
-
-// The shortest of the strings it is given that are not empty, the first of those as short; ""
-// when none is. A string may come in parts, joined only when it is the shortest so far.
-class Shortest {
+// The shortest of the moves it is given that are not empty, the first of those as short; ""
+// when none is. A move comes in parts, each a string the codes keep, joined only once chosen.
+class ShortestMove {
  public:
   void Consider(std::string_view first, std::string_view second = {}, std::string_view third = {}) {
     const std::size_t size = first.size() + second.size() + third.size();
-    if (size != 0 && (best_.empty() || size < best_.size())) {
-      best_.assign(first).append(second).append(third);
+    if (size != 0 && (size_ == 0 || size < size_)) {
+      parts_ = {first, second, third};
+      size_ = size;
     }
   }
-  std::string Take() { return std::move(best_); }
+  [[nodiscard]] std::string Take() const {
+    std::string move;
+    move.reserve(size_);
+    for (const std::string_view part : parts_) {
+      move += part;
+    }
+    return move;
+  }
+  [[nodiscard]] std::size_t Size() const { return size_; }
+  // Only for a move of one part.
+  [[nodiscard]] std::string_view Part() const { return parts_[0]; }
 
  private:
-  std::string best_;
+  std::array<std::string_view, 3> parts_;
+  std::size_t size_ = 0;
 };
+
+namespace {
+
+// `step` once, twice and so on up to RepeatedStepsAtMost times: [steps - 1].
+std::array<std::string, CursorMoves::RepeatedStepsAtMost> Repeated(const std::string& step) {
+  std::array<std::string, CursorMoves::RepeatedStepsAtMost> repeated;
+  std::string steps;
+  for (std::string& each : repeated) {
+    steps += step;
+    each = steps;
+  }
+  return repeated;
+}
 
 }  // namespace
 
+CursorMoves::CursorMoves(const TerminalCodes& codes)
+    : codes_(codes),
+      absoluteAtLeast_(codes.moveTo.For(0, 0).size()),
+      upSteps_(Repeated(codes.up1)),
+      downSteps_(Repeated(codes.down1)) {}
+
 // The shortest move from row `from` to row `to` in the same column, by a number, to the row, or by
 // one row at a time, none of them from a row where it would scroll; "" when the entry has none.
-std::string CursorMoves::Vertical(int from, int to) const {
+std::string_view CursorMoves::Vertical(int from, int to) const {
   if (from == to) {
     return "";
   }
-  constexpr int RepeatedStepsAtMost = 4;
   const int steps = std::abs(to - from);
-  const std::string& step = to < from ? codes_.up1 : codes_.down1;
-  Shortest candidates;
+  ShortestMove candidates;
   candidates.Consider(to < from ? codes_.up.For(steps) : codes_.down.For(steps));
   candidates.Consider(codes_.toRow.For(to));
   // Moving up ends on row 0 at the highest: no step starts there. Moving down no step starts
   // on the bottom row.
-  if (!step.empty() && steps <= RepeatedStepsAtMost && to < windowRows_) {
-    std::string repeated;
-    for (int count = 0; count < steps; ++count) {
-      repeated += step;
-    }
-    candidates.Consider(repeated);
+  if (steps <= RepeatedStepsAtMost && to < windowRows_) {
+    candidates.Consider((to < from ? upSteps_ : downSteps_).at(steps - 1));
   }
-  return candidates.Take();
+  return candidates.Part();
 }
 
 // Only moves that cannot scroll: the absolute one, and moves by a number up or down and along the
@@ -59,51 +81,52 @@ std::string CursorMoves::Between(int fromRow, int fromColumn, int row, int colum
   if (fromRow == row && fromColumn == column) {
     return "";
   }
-  std::string relative = Relative(fromRow, fromColumn, row, column);
-  if (!relative.empty() && relative.size() < absoluteAtLeast_) {
-    return relative;
+  ShortestMove relative;
+  Relative(relative, fromRow, fromColumn, row, column);
+  if (relative.Size() != 0 && relative.Size() < absoluteAtLeast_) {
+    return relative.Take();
   }
-  Shortest candidates;
-  candidates.Consider(codes_.moveTo.For(row, column));
-  candidates.Consider(relative);
-  return candidates.Take();
+  const std::string& absolute = codes_.moveTo.For(row, column);
+  if (!absolute.empty() && (relative.Size() == 0 || absolute.size() <= relative.Size())) {
+    return absolute;
+  }
+  return relative.Take();
 }
 
-// The shortest move other than the absolute one; "" when there is none.
-std::string CursorMoves::Relative(int fromRow, int fromColumn, int row, int column) const {
-  Shortest candidates;
+// The moves other than the absolute one, as candidates.
+void CursorMoves::Relative(ShortestMove& candidates, int fromRow, int fromColumn, int row, int column) const {
   if (row == 0 && column == 0) {
     candidates.Consider(codes_.home);
   }
   if (fromRow < 0) {
-    return candidates.Take();
+    return;
   }
-  const std::string vertical = Vertical(fromRow, row);
+  const std::string_view vertical = Vertical(fromRow, row);
   if (row != fromRow && vertical.empty()) {
-    return candidates.Take();
+    return;
   }
   if (column == fromColumn) {
     candidates.Consider(vertical);
-    return candidates.Take();
+    return;
   }
   const int distance = column - fromColumn;
-  const std::string along = distance > 0
-                                ? (distance == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.right.For(distance))
-                                : (distance == -1 && !codes_.left1.empty() ? codes_.left1 : codes_.left.For(-distance));
+  const std::string_view along =
+      distance > 0 ? (distance == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.right.For(distance))
+                   : (distance == -1 && !codes_.left1.empty() ? codes_.left1 : codes_.left.For(-distance));
   if (!along.empty()) {
     candidates.Consider(vertical, along);
   }
-  if (const std::string toColumn = codes_.toColumn.For(column); !toColumn.empty()) {
+  if (const std::string_view toColumn = codes_.toColumn.For(column); !toColumn.empty()) {
     candidates.Consider(vertical, toColumn);
   }
   if (!codes_.carriageReturn.empty()) {
-    const std::string right =
-        column == 0 ? "" : (column == 1 && !codes_.right1.empty() ? codes_.right1 : codes_.right.For(column));
+    const std::string_view right = column == 0                             ? std::string_view()
+                                   : column == 1 && !codes_.right1.empty() ? codes_.right1
+                                                                           : codes_.right.For(column);
     if (column == 0 || !right.empty()) {
       candidates.Consider(vertical, codes_.carriageReturn, right);
     }
   }
-  return candidates.Take();
 }
 
 }  // namespace compat

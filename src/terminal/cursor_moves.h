@@ -3,16 +3,23 @@
 // the carriage return. Pure.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "terminal/terminal_codes.h"
 
 namespace compat {
 
+class ShortestMove;
+
 class CursorMoves {
  public:
-  explicit CursorMoves(const TerminalCodes& codes) : codes_(codes), absoluteAtLeast_(codes.moveTo.For(0, 0).size()) {}
+  // Steps of one row repeated are a move only up to this many.
+  static constexpr int RepeatedStepsAtMost = 4;
+
+  explicit CursorMoves(const TerminalCodes& codes);
   void SetWindowRows(int rows) { windowRows_ = rows; }
 
   // From the cursor at fromRow, fromColumn (-1 when not known) to row, column, all from 0; ""
@@ -20,13 +27,15 @@ class CursorMoves {
   [[nodiscard]] std::string Between(int fromRow, int fromColumn, int row, int column) const;
 
  private:
-  [[nodiscard]] std::string Vertical(int from, int to) const;
-  [[nodiscard]] std::string Relative(int fromRow, int fromColumn, int row, int column) const;
+  [[nodiscard]] std::string_view Vertical(int from, int to) const;
+  void Relative(ShortestMove& candidates, int fromRow, int fromColumn, int row, int column) const;
 
   const TerminalCodes& codes_;
   // The absolute move's form for the top-left corner, the fewest digits it prints: no form of it
   // is shorter on the terminals known.
   std::size_t absoluteAtLeast_;
+  std::array<std::string, RepeatedStepsAtMost> upSteps_;  // up1 repeated, [steps - 1]
+  std::array<std::string, RepeatedStepsAtMost> downSteps_;
   int windowRows_ = ScreenRows;
 };
 
