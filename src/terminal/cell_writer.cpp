@@ -18,6 +18,9 @@ void CellWriter::SetWindow(int rows, int columns) {
 // A blank needs only its background (and no reverse or blink it lacks): whatever foreground is in
 // force will do. Turning an attribute off takes them all off.
 void CellWriter::SetLook(std::string& out, Pen& pen, int look, bool blank) const {
+  if (pen.lookIndex == look) {
+    return;
+  }
   const CellLook& wanted = codes_.looks.at(look);
   const bool lenient = blank && !wanted.reverse;
   if (pen.look.has_value()) {
@@ -27,6 +30,7 @@ void CellWriter::SetLook(std::string& out, Pen& pen, int look, bool blank) const
                           : now.foreground == wanted.foreground && now.background == wanted.background &&
                                 now.bold == wanted.bold && now.blink == wanted.blink && now.reverse == wanted.reverse;
     if (same) {
+      pen.lookIndex = lenient ? pen.lookIndex : look;
       return;
     }
   }
@@ -61,6 +65,7 @@ void CellWriter::SetLook(std::string& out, Pen& pen, int look, bool blank) const
     now.background = wanted.background;
   }
   pen.look = now;
+  pen.lookIndex = lenient ? -1 : look;
 }
 
 bool CellWriter::IsCorner(int row, int column) const {

@@ -18,6 +18,7 @@ enum class Known { No, Yes, Unknown };
 // What the terminal has in force: its look, its character set, where its cursor is.
 struct Pen {
   std::optional<CellLook> look;  // nothing when not known
+  int lookIndex = -1;            // the look of this index is in force whole; -1 when not known so
   Known lineDrawing = Known::Unknown;
   Known cursorShown = Known::Unknown;
   int row = -1;  // -1 when not known
