@@ -80,7 +80,10 @@ void CellWriter::Move(std::string& out, Pen& pen, int row, int column) const {
 
 void CellWriter::WriteCell(std::string& out, Pen& pen, const Cell& cell) const {
   const bool blank = alike_.IsBlank(cell);
-  SetLook(out, pen, LookIndexOf(cell), blank);
+  // Checked here, not only in SetLook: most cells are in the look of the cell before them.
+  if (const int look = LookIndexOf(cell); look != pen.lookIndex) {
+    SetLook(out, pen, look, blank);
+  }
   const GlyphCode& glyph = codes_.glyphs.at(cell.character);
   const bool lineDrawing = glyph.lineDrawing && drawsLines_ && !blank;
   const Known wanted = lineDrawing ? Known::Yes : Known::No;
