@@ -72,13 +72,7 @@ bool IsControlByte(const std::string& bytes) {
 
 // The character's bytes in the conversion's set, or "" when the set has no such character.
 std::string Converted(iconv_t conversion, char32_t character) {
-  // UTF-32LE: the lowest byte first.
-  constexpr int ByteBits = 8;
-  constexpr char32_t ByteMask = 0xFF;
-  std::array<char, sizeof(char32_t)> input{};
-  for (std::size_t index = 0; index < input.size(); ++index) {
-    input.at(index) = static_cast<char>((character >> (ByteBits * index)) & ByteMask);
-  }
+  std::string input = Utf8Of(character);
   std::array<char, LongestCharacter> output{};
   char* inputAt = input.data();
   std::size_t inputLeft = input.size();
@@ -114,7 +108,7 @@ GlyphBytes GlyphBytesIn(const std::string& charset) {
     take([](char32_t glyph) { return Utf8Of(glyph); });
     return glyphs;
   }
-  iconv_t conversion = iconv_open(charset.c_str(), "UTF-32LE");
+  iconv_t conversion = iconv_open(charset.c_str(), "UTF-8");
   if (conversion == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     return glyphs;
   }

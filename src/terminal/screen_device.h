@@ -42,11 +42,9 @@ class ScreenDevice final : public Terminal {
   TerminalSession session_;  // first: made first, gone last
   std::unique_ptr<TerminalCodes> codes_;
   FrameWriter writer_;
-  bool terminalBlinks_ = true;  // the entry has blink: the terminal blinks the blinking cells
-  ProgramBlink blink_;          // where it does not, the program blinks them
+  ProgramBlink blink_;
   bool cursorVisible_ = false;
-  bool tooSmall_ = false;       // the window is below 80x25 and shows the notice instead
-  WindowSize environmentSize_;  // LINES and COLUMNS as found at start
+  bool tooSmall_ = false;  // the window is below 80x25 and shows the notice instead
   WindowSize window_ = {ScreenRows, ScreenColumns};
 };
 

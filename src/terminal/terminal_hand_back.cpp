@@ -36,18 +36,17 @@ HandBackRecord record;
 // flushed and gets them once more; one that has gone takes nothing. The flag is on the
 // description the shell shares, so it is put back straight away.
 void WriteRestoreCodes() {
-  const int output = STDOUT_FILENO;
-  const int flags = fcntl(output, F_GETFL);
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
   if (flags < 0) {
     return;
   }
-  fcntl(output, F_SETFL, flags | O_NONBLOCK);
+  fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
   const std::string_view codes(record.restore.data(), static_cast<std::size_t>(record.restoreLength));
   if (!WriteToTerminal(codes, WhenFull::GiveUp)) {
-    tcflush(output, TCOFLUSH);
+    tcflush(STDOUT_FILENO, TCOFLUSH);
     WriteToTerminal(codes, WhenFull::GiveUp);
   }
-  fcntl(output, F_SETFL, flags);
+  fcntl(STDOUT_FILENO, F_SETFL, flags);
 }
 
 }  // namespace
@@ -86,9 +85,7 @@ void HandBackTerminal() {
     }
   }
   record.screenHeld = 0;
-  if (record.flagsFound >= 0) {
-    fcntl(STDOUT_FILENO, F_SETFL, record.flagsFound);
-  }
+  RestoreStatusFlags();
 }
 
 void KeepModesForRestore(const termios& modes) {

@@ -93,14 +93,13 @@ void TerminalSession::LeaveScreen(const std::string& text) {
 
 int TerminalSession::InstallSignals() {
   const int wake = InstallSignalHandlers();
+  if (wake >= 0) {
+    AddRestoreStep([] { RemoveSignalHandlers(); });
+  }
   // select watches descriptors below FD_SETSIZE only.
   if (wake < 0 || wake >= FD_SETSIZE) {
-    if (wake >= 0) {
-      RemoveSignalHandlers();
-    }
     throw TerminalUnusable("no file descriptor is left for watching signals");
   }
-  AddRestoreStep([] { RemoveSignalHandlers(); });
   // Started in the background: the modes to keep are those of the foreground it comes to.
   WaitWhileInBackground();
   if (tcgetattr(STDIN_FILENO, &startModes_) != 0) {
