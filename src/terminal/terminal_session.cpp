@@ -205,15 +205,11 @@ void TerminalSession::TakePaste(const KeyDecoder::Paste& paste) {
 }
 
 bool TerminalSession::Collect(bool wait, std::optional<std::chrono::milliseconds> longest) {
-  switch (input_->Collect(wait, longest)) {
-    case InputResult::Progress:
-      return true;
-    case InputResult::Quiet:
-      return false;
-    case InputResult::Closed:
-      break;
+  const InputResult result = input_->Collect(wait, longest);
+  if (result == InputResult::Closed) {
+    Gone();
   }
-  Gone();
+  return result == InputResult::Progress;
 }
 
 // The terminal has hung up: everything goes back as it was, and nothing more is written to it.
@@ -225,16 +221,15 @@ void TerminalSession::Gone() {
 
 // Interrupt, terminate and hang-up need nothing here: their handlers end the program.
 bool TerminalSession::TakeSignals() {
-  bool drawAgain = false;
-  if (TakeNoticed(SIGTSTP)) {
+  const bool stopped = TakeNoticed(SIGTSTP);
+  if (stopped) {
     Suspend();
-    drawAgain = true;
   }
-  if (TakeNoticed(SIGCONT)) {
+  const bool continued = TakeNoticed(SIGCONT);
+  if (continued) {
     Resume();
-    drawAgain = true;
   }
-  return TakeNoticed(SIGWINCH) || drawAgain;
+  return TakeNoticed(SIGWINCH) || stopped || continued;
 }
 
 void TerminalSession::Suspend() {
