@@ -1,7 +1,5 @@
 // A whole run written as lines, as a terminal with no cursor moves gets it: every screen's text
 // once, in order, every question with its five answers, the typed names echoed as typed.
-#include "terminal/line_writer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +10,7 @@
 #include "interview/question_catalogue.h"
 #include "support/scripted_device.h"
 #include "terminal/charset_glyphs.h"
+#include "terminal/line_device.h"
 
 namespace compat {
 namespace {
