@@ -9,7 +9,6 @@
 #include "driver.h"
 #include "interview/question_catalogue.h"
 #include "support/scripted_device.h"
-#include "terminal/charset_glyphs.h"
 #include "terminal/line_device.h"
 
 namespace compat {
@@ -19,7 +18,7 @@ namespace {
 std::string LinesOfRun(const std::vector<std::string>& keys) {
   testing::ScriptedConsole run;
   run.device.typesSlowly = true;
-  LineWriter writer(GlyphBytesIn("UTF-8"), true);
+  LineWriter writer("UTF-8");
   std::string out;
   std::size_t keysRead = 0;
   run.device.onEveryWait = [&](const Screen& screen, bool cursorShown) {

@@ -5,6 +5,7 @@
 #include "console/cp437.h"
 #include "console/key_text.h"
 #include "console/utf8.h"
+#include "terminal/charset_glyphs.h"
 
 namespace compat {
 
@@ -16,7 +17,8 @@ constexpr std::string_view Erased = "\b \b";
 
 }  // namespace
 
-LineWriter::LineWriter(const GlyphBytes& glyphs, bool utf8) : glyphs_(CodeCount), utf8_(utf8) {
+LineWriter::LineWriter(const std::string& charset) : glyphs_(CodeCount), utf8_(IsUtf8Charset(charset)) {
+  const GlyphBytes glyphs = GlyphBytesIn(charset);
   for (int code = 0; code < CodeCount; ++code) {
     glyphs_.at(code) = BytesOrStandIn(glyphs, static_cast<std::uint8_t>(code));
   }
@@ -94,9 +96,7 @@ std::string LineWriter::Close() {
 }
 
 // The modes alone: nothing to hand back on the screen.
-LineDevice::LineDevice() : lines_(GlyphBytesIn(session_.Charset()), IsUtf8Charset(session_.Charset())) {
-  session_.TakeTerminal("", "", "\a");
-}
+LineDevice::LineDevice() : lines_(session_.Charset()) { session_.TakeTerminal("", "", "\a"); }
 
 void LineDevice::Show(const Screen& screen, bool cursorVisible) {
   cursorVisible_ = cursorVisible;

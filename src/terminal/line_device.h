@@ -8,7 +8,6 @@
 
 #include "console/screen.h"
 #include "console/spoken_screen.h"
-#include "terminal/charset_glyphs.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_session.h"
 
@@ -19,8 +18,8 @@ namespace compat {
 // writes nothing itself.
 class LineWriter {
  public:
-  // `utf8` when the character set of `glyphs` is UTF-8.
-  LineWriter(const GlyphBytes& glyphs, bool utf8);
+  // For `charset` as iconv names it.
+  explicit LineWriter(const std::string& charset);
 
   [[nodiscard]] std::string Frame(const Screen& screen, bool cursorVisible);
   // The program has taken Enter.
