@@ -102,81 +102,55 @@ constexpr auto OtherEndingSignals = std::to_array<int>({
     SIGEMT,
 #endif
 });
-// With room for the real-time signals, which end a process by default too; their numbers are
-// known at run time alone.
-constexpr std::size_t HandledSignalRoom = EndingSignals.size() + NoticedSignals.size() + OtherEndingSignals.size() + 64;
 
-// A handled signal, its handler, and whether it replaces only the default action.
-struct HandledSignal {
-  int number;
-  void (*handler)(int);
-  bool overDefaultOnly;
-};
+// Room for every signal number the handlers may take: Linux has 64, the BSDs up to 128.
+constexpr int SignalRoom = 129;
 
-struct HandledSignals {
-  std::array<HandledSignal, HandledSignalRoom> signals{};
-  std::size_t count = 0;
-};
+// How a signal is taken over: not at all, by raising its flag, or by ending the program, in
+// place of whatever was there or of the default action alone.
+enum class Handling { None, Notice, End, EndOverDefault };
 
-constexpr HandledSignals FixedHandledSignals() {
-  HandledSignals all;
-  for (const int number : EndingSignals) {
-    all.signals.at(all.count++) = {number, HandBackAndDie, false};
+Handling HandlingOf(int number) {
+  const auto in = [number](const auto& list) { return std::find(list.begin(), list.end(), number) != list.end(); };
+  if (in(NoticedSignals)) {
+    return Handling::Notice;
   }
-  for (const int number : NoticedSignals) {
-    all.signals.at(all.count++) = {number, OnNoticedSignal, false};
+  if (in(EndingSignals)) {
+    return Handling::End;
   }
-  for (const int number : OtherEndingSignals) {
-    all.signals.at(all.count++) = {number, HandBackAndDie, true};
-  }
-  return all;
-}
-
-// A signal in the lists twice would have our own handler kept as the one to put back.
-constexpr bool EachSignalOnce(const HandledSignals& all) {
-  for (std::size_t first = 0; first < all.count; ++first) {
-    for (std::size_t second = first + 1; second < all.count; ++second) {
-      if (all.signals.at(first).number == all.signals.at(second).number) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-static_assert(EachSignalOnce(FixedHandledSignals()));
-
-HandledSignals AllHandledSignals() {
-  HandledSignals all = FixedHandledSignals();
 #ifdef SIGRTMIN
-  for (int number = SIGRTMIN; number <= SIGRTMAX && all.count < all.signals.size(); ++number) {
-    all.signals.at(all.count++) = {number, HandBackAndDie, true};
+  // The real-time signals end a process by default too; their numbers are known at run time alone.
+  if (number >= SIGRTMIN && number <= SIGRTMAX) {
+    return Handling::EndOverDefault;
   }
 #endif
-  return all;
+  return in(OtherEndingSignals) ? Handling::EndOverDefault : Handling::None;
 }
 
-// What was there before the handlers, to be put back, by the index of AllHandledSignals.
+// What was there before the handlers, to be put back: the actions by signal number.
 struct FoundHandlers {
   int wakeRead = -1;
-  std::array<struct sigaction, HandledSignalRoom> actions{};
+  std::array<struct sigaction, SignalRoom> actions{};
   stack_t stack{};
 };
 FoundHandlers found;
 
 // Blocked while a handler runs, so that no handler runs inside another.
-sigset_t MaskOf(const HandledSignals& all) {
+sigset_t HandledMask() {
   sigset_t mask;
   sigemptyset(&mask);
-  for (std::size_t index = 0; index < all.count; ++index) {
-    sigaddset(&mask, all.signals.at(index).number);
+  for (int number = 1; number < SignalRoom; ++number) {
+    if (HandlingOf(number) != Handling::None) {
+      sigaddset(&mask, number);
+    }
   }
   return mask;
 }
 
 // Ignored by whoever started us (nohup, a shell without job control, a trap): stays ignored.
 // A handler set up before us stays only where ours takes the place of the default alone.
-bool KeepsWhatWasThere(const HandledSignal& handled, const struct sigaction& found) {
-  return found.sa_handler == SIG_IGN || (handled.overDefaultOnly && found.sa_handler != SIG_DFL);
+bool KeepsWhatWasThere(Handling handling, const struct sigaction& found) {
+  return found.sa_handler == SIG_IGN || (handling == Handling::EndOverDefault && found.sa_handler != SIG_DFL);
 }
 
 // `ulimit -t` sets the soft and the hard limit on processor time alike, and at the hard one the
@@ -214,21 +188,24 @@ int InstallSignalHandlers() {
   handlersOwn.ss_size = handlerStack.size();
   sigaltstack(&handlersOwn, &found.stack);
 
-  const HandledSignals all = AllHandledSignals();
-  const sigset_t mask = MaskOf(all);
+  const sigset_t mask = HandledMask();
   // Each handler goes in as the one found comes out. Blocked meanwhile, a signal that comes
   // waits for what is kept: one ignored before stays ignored.
   sigset_t before;
   sigprocmask(SIG_BLOCK, &mask, &before);
-  for (std::size_t index = 0; index < all.count; ++index) {
-    const HandledSignal& handled = all.signals.at(index);
+  for (int number = 1; number < SignalRoom; ++number) {
+    const Handling handling = HandlingOf(number);
+    if (handling == Handling::None) {
+      continue;
+    }
     struct sigaction action = {};
-    action.sa_handler = handled.handler;
+    action.sa_handler = handling == Handling::Notice ? OnNoticedSignal : HandBackAndDie;
     action.sa_mask = mask;
     action.sa_flags = SA_ONSTACK | SA_RESTART;
-    sigaction(handled.number, &action, &found.actions.at(index));
-    if (KeepsWhatWasThere(handled, found.actions.at(index))) {
-      sigaction(handled.number, &found.actions.at(index), nullptr);
+    struct sigaction& previous = found.actions.at(number);
+    sigaction(number, &action, &previous);
+    if (KeepsWhatWasThere(handling, previous)) {
+      sigaction(number, &previous, nullptr);
     }
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -237,9 +214,10 @@ int InstallSignalHandlers() {
 }
 
 void RemoveSignalHandlers() {
-  const HandledSignals all = AllHandledSignals();
-  for (std::size_t index = 0; index < all.count; ++index) {
-    sigaction(all.signals.at(index).number, &found.actions.at(index), nullptr);
+  for (int number = 1; number < SignalRoom; ++number) {
+    if (HandlingOf(number) != Handling::None) {
+      sigaction(number, &found.actions.at(number), nullptr);
+    }
   }
   sigaltstack(&found.stack, nullptr);
   const int writeEnd = wakeWrite;
@@ -282,7 +260,7 @@ void StopUntilContinued() {
 }
 
 void WaitWhileInBackground() {
-  const sigset_t handled = MaskOf(AllHandledSignals());
+  const sigset_t handled = HandledMask();
   sigset_t before;
   sigprocmask(SIG_BLOCK, &handled, &before);
   // A signal between the look and the wait wakes the wait; a second's timeout covers a SIGCONT
