@@ -56,7 +56,20 @@ termios ProgramModes(termios modes) {
 TerminalSession::TerminalSession() {
   // Whatever fails from here on, what was taken is given back before the error goes on.
   try {
-    const int wake = InstallSignals();
+    const int wake = InstallSignalHandlers();
+    if (wake >= 0) {
+      AddRestoreStep([] { RemoveSignalHandlers(); });
+    }
+    // select watches descriptors below FD_SETSIZE only.
+    if (wake < 0 || wake >= FD_SETSIZE) {
+      throw TerminalUnusable("no file descriptor is left for watching signals");
+    }
+    // Started in the background: the modes to keep are those of the foreground it comes to.
+    WaitWhileInBackground();
+    if (tcgetattr(STDIN_FILENO, &startModes_) != 0) {
+      throw TerminalUnusable(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
+    }
+    KeepModesForRestore(startModes_);
     MakeOutputBlock();
     AddRestoreStep([] { RestoreStatusFlags(); });
     charset_ = LocaleCharset();
@@ -89,24 +102,6 @@ void TerminalSession::LeaveScreen(const std::string& text) {
     WriteToTerminal((ScreenTaken() ? exit_ : std::string()) + text, WhenFull::Wait);
     unsent_.clear();
   }
-}
-
-int TerminalSession::InstallSignals() {
-  const int wake = InstallSignalHandlers();
-  if (wake >= 0) {
-    AddRestoreStep([] { RemoveSignalHandlers(); });
-  }
-  // select watches descriptors below FD_SETSIZE only.
-  if (wake < 0 || wake >= FD_SETSIZE) {
-    throw TerminalUnusable("no file descriptor is left for watching signals");
-  }
-  // Started in the background: the modes to keep are those of the foreground it comes to.
-  WaitWhileInBackground();
-  if (tcgetattr(STDIN_FILENO, &startModes_) != 0) {
-    throw TerminalUnusable(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
-  }
-  KeepModesForRestore(startModes_);
-  return wake;
 }
 
 // From here on, a way out knows how to hand the screen back.

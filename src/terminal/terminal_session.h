@@ -62,7 +62,6 @@ class TerminalSession {
   bool TakeSignals();
 
  private:
-  int InstallSignals();  // returns the descriptor that a signal's wake-up makes readable
   void LeaveScreen(const std::string& text);
   void TakeDecodedKeys();
   void TakePaste(const KeyDecoder::Paste& paste);
