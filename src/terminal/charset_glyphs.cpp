@@ -95,25 +95,22 @@ std::string Converted(iconv_t conversion, char32_t character) {
 
 GlyphBytes GlyphBytesIn(const std::string& charset) {
   GlyphBytes glyphs;
-  const auto take = [&glyphs](const auto& bytesOf) {
-    for (std::size_t code = 0; code < glyphs.size(); ++code) {
-      std::string bytes = bytesOf(GlyphOf(static_cast<std::uint8_t>(code)));
-      if (!IsControlByte(bytes)) {
-        glyphs.at(code) = std::move(bytes);
-      }
-    }
-  };
   // UTF-8 has every glyph, and needs no conversion loaded.
-  if (IsUtf8Charset(charset)) {
-    take([](char32_t glyph) { return Utf8Of(glyph); });
-    return glyphs;
-  }
-  iconv_t conversion = iconv_open(charset.c_str(), "UTF-8");
+  const bool utf8 = IsUtf8Charset(charset);
+  iconv_t conversion = utf8 ? nullptr : iconv_open(charset.c_str(), "UTF-8");
   if (conversion == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     return glyphs;
   }
-  take([conversion](char32_t glyph) { return Converted(conversion, glyph); });
-  iconv_close(conversion);
+  for (std::size_t code = 0; code < glyphs.size(); ++code) {
+    const char32_t glyph = GlyphOf(static_cast<std::uint8_t>(code));
+    std::string bytes = utf8 ? Utf8Of(glyph) : Converted(conversion, glyph);
+    if (!IsControlByte(bytes)) {
+      glyphs.at(code) = std::move(bytes);
+    }
+  }
+  if (!utf8) {
+    iconv_close(conversion);
+  }
   return glyphs;
 }
 
