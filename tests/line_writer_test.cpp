@@ -1,7 +1,5 @@
 // A whole run written as lines, as a terminal with no cursor moves gets it: every screen's text
 // once, in order, every question with its five answers, the typed names echoed as typed.
-#include "terminal/line_writer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +9,7 @@
 #include "driver.h"
 #include "interview/question_catalogue.h"
 #include "support/scripted_device.h"
-#include "terminal/charset_glyphs.h"
+#include "terminal/line_device.h"
 
 namespace compat {
 namespace {
@@ -20,7 +18,7 @@ namespace {
 std::string LinesOfRun(const std::vector<std::string>& keys) {
   testing::ScriptedConsole run;
   run.device.typesSlowly = true;
-  LineWriter writer(GlyphBytesIn("UTF-8"), true);
+  LineWriter writer("UTF-8");
   std::string out;
   std::size_t keysRead = 0;
   run.device.onEveryWait = [&](const Screen& screen, bool cursorShown) {

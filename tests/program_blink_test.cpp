@@ -1,9 +1,8 @@
-#include "terminal/program_blink.h"
-
 #include <gtest/gtest.h>
 
 #include "console/pc_colors.h"
 #include "console/text_console.h"
+#include "terminal/screen_device.h"
 
 namespace compat {
 namespace {

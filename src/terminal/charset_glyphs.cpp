@@ -72,13 +72,7 @@ bool IsControlByte(const std::string& bytes) {
 
 // The character's bytes in the conversion's set, or "" when the set has no such character.
 std::string Converted(iconv_t conversion, char32_t character) {
-  // UTF-32LE: the lowest byte first.
-  constexpr int ByteBits = 8;
-  constexpr char32_t ByteMask = 0xFF;
-  std::array<char, sizeof(char32_t)> input{};
-  for (std::size_t index = 0; index < input.size(); ++index) {
-    input.at(index) = static_cast<char>((character >> (ByteBits * index)) & ByteMask);
-  }
+  std::string input = Utf8Of(character);
   std::array<char, LongestCharacter> output{};
   char* inputAt = input.data();
   std::size_t inputLeft = input.size();
@@ -101,25 +95,22 @@ std::string Converted(iconv_t conversion, char32_t character) {
 
 GlyphBytes GlyphBytesIn(const std::string& charset) {
   GlyphBytes glyphs;
-  const auto take = [&glyphs](const auto& bytesOf) {
-    for (std::size_t code = 0; code < glyphs.size(); ++code) {
-      std::string bytes = bytesOf(GlyphOf(static_cast<std::uint8_t>(code)));
-      if (!IsControlByte(bytes)) {
-        glyphs.at(code) = std::move(bytes);
-      }
-    }
-  };
   // UTF-8 has every glyph, and needs no conversion loaded.
-  if (IsUtf8Charset(charset)) {
-    take([](char32_t glyph) { return Utf8Of(glyph); });
-    return glyphs;
-  }
-  iconv_t conversion = iconv_open(charset.c_str(), "UTF-32LE");
+  const bool utf8 = IsUtf8Charset(charset);
+  iconv_t conversion = utf8 ? nullptr : iconv_open(charset.c_str(), "UTF-8");
   if (conversion == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     return glyphs;
   }
-  take([conversion](char32_t glyph) { return Converted(conversion, glyph); });
-  iconv_close(conversion);
+  for (std::size_t code = 0; code < glyphs.size(); ++code) {
+    const char32_t glyph = GlyphOf(static_cast<std::uint8_t>(code));
+    std::string bytes = utf8 ? Utf8Of(glyph) : Converted(conversion, glyph);
+    if (!IsControlByte(bytes)) {
+      glyphs.at(code) = std::move(bytes);
+    }
+  }
+  if (!utf8) {
+    iconv_close(conversion);
+  }
   return glyphs;
 }
 

@@ -1,16 +1,46 @@
 // The terminal used without cursor moves (a screen reader, a braille display, an editor's shell,
-// a terminal that cannot place the cursor): each screen's text written as lines (LineWriter), a
-// line being typed echoed key by key.
+// a terminal that cannot place the cursor): each screen's text written as lines, a line being
+// typed echoed key by key.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "terminal/line_writer.h"
+#include "console/screen.h"
+#include "console/spoken_screen.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_session.h"
 
 namespace compat {
 
+// The screens as lines of text: each new frame's meaningful text written once, in reading order,
+// and a line being typed echoed as typed, a character taken back by Backspace erased. Pure: it
+// writes nothing itself.
+class LineWriter {
+ public:
+  // For `charset` as iconv names it.
+  explicit LineWriter(const std::string& charset);
+
+  [[nodiscard]] std::string Frame(const Screen& screen, bool cursorVisible);
+  // The program has taken Enter.
+  void LineEnded() { spoken_.LineEnded(); }
+  // The bytes that end the last line.
+  [[nodiscard]] std::string Close();
+
+ private:
+  [[nodiscard]] std::string InCharset(const std::string& utf8) const;
+  [[nodiscard]] std::string Echo(const Screen& screen);
+
+  SpokenFrames spoken_;
+  std::vector<std::string> glyphs_;  // by code page 437 code
+  bool utf8_;
+  bool lineOpen_ = false;           // the last bytes did not end their line
+  int typedRow_ = 0;                // the row of the line being typed, 0 when none
+  int typedFrom_ = 1;               // its first column
+  std::vector<std::string> typed_;  // the characters echoed of it, each as it went out
+};
+
+// LineWriter's lines on the terminal.
 class LineDevice final : public Terminal {
  public:
   LineDevice();

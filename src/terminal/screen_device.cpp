@@ -40,34 +40,81 @@ int CountFromEnvironment(const char* variable) {
 }
 
 // The window's rows or columns as the terminal reports them; a terminal that reports 0 (a
-// serial line, some remote sessions) is taken at the environment's word, then at terminfo's.
-int SizeOrFallback(int reported, int fromEnvironment, const char* capability) {
-  if (reported > 0) {
-    return reported;
+// serial line, some remote sessions) is taken at the environment's word, then at terminfo's. A
+// larger window is taken as `largest`, so that a size from a broken terminal or environment
+// (65535 by 65535) costs no more memory.
+int SizeOrFallback(int reported, const char* variable, const char* capability, int largest) {
+  int size = reported > 0 ? reported : CountFromEnvironment(variable);
+  if (size <= 0) {
+    size = std::max(terminfo::Number(capability), 0);
   }
-  return fromEnvironment > 0 ? fromEnvironment : std::max(terminfo::Number(capability), 0);
+  return std::min(size, largest);
 }
 
-WindowSize SizeFromEnvironment() { return {CountFromEnvironment("LINES"), CountFromEnvironment("COLUMNS")}; }
-
-// A larger window is taken as this size, so that a size from a broken terminal or environment
-// (65535 by 65535) costs no more memory.
-constexpr WindowSize LargestWindow = {128, 320};
-
-WindowSize MeasureWindow(const WindowSize& fromEnvironment) {
+WindowSize MeasureWindow() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
     size = winsize{};
   }
-  return {std::min(SizeOrFallback(size.ws_row, fromEnvironment.rows, "lines"), LargestWindow.rows),
-          std::min(SizeOrFallback(size.ws_col, fromEnvironment.columns, "cols"), LargestWindow.columns)};
+  constexpr WindowSize LargestWindow = {128, 320};
+  return {SizeOrFallback(size.ws_row, "LINES", "lines", LargestWindow.rows),
+          SizeOrFallback(size.ws_col, "COLUMNS", "cols", LargestWindow.columns)};
+}
+
+bool HasBlinkingCell(const Screen& screen) {
+  return std::any_of(screen.cells.begin(), screen.cells.end(), [](const auto& row) {
+    return std::any_of(row.begin(), row.end(), [](const Cell& cell) { return cell.Blinks(); });
+  });
 }
 
 }  // namespace
 
-ScreenDevice::ScreenDevice(Palette palette)
-    : codes_(ReadCodes(session_, palette)), writer_(*codes_), terminalBlinks_(!codes_->blink.empty()) {
-  environmentSize_ = SizeFromEnvironment();
+void ProgramBlink::Show(const Screen& screen, Clock::time_point now) {
+  const bool blinking = HasBlinkingCell(screen);
+  if (blinking && !blinking_) {
+    start_ = now;
+    textHidden_ = false;
+  }
+  blinking_ = blinking;
+  if (blinking) {
+    shown_ = screen;
+  }
+}
+
+bool ProgramBlink::TextHiddenAt(Clock::time_point now) const { return (now - start_) / HalfPeriod % 2 == 1; }
+
+std::optional<ProgramBlink::Clock::duration> ProgramBlink::UntilChange(Clock::time_point now) const {
+  if (!blinking_) {
+    return std::nullopt;
+  }
+  const auto halves = (now - start_) / HalfPeriod;
+  return start_ + (halves + 1) * HalfPeriod - now;
+}
+
+bool ProgramBlink::Turn(Clock::time_point now) {
+  if (!blinking_ || TextHiddenAt(now) == textHidden_) {
+    return false;
+  }
+  textHidden_ = TextHiddenAt(now);
+  return true;
+}
+
+Screen ProgramBlink::Visible(const Screen& screen) const {
+  if (!blinking_ || !textHidden_) {
+    return screen;
+  }
+  Screen visible = screen;
+  for (auto& row : visible.cells) {
+    for (Cell& cell : row) {
+      if (cell.Blinks()) {
+        cell.character = ' ';
+      }
+    }
+  }
+  return visible;
+}
+
+ScreenDevice::ScreenDevice(Palette palette) : codes_(ReadCodes(session_, palette)), writer_(*codes_) {
   UpdateSize();
   session_.TakeTerminal(codes_->EnterCodes(), codes_->ExitCodes(window_.rows), codes_->bell);
   // A terminal with one screen draws over the shell's: cleared first, what it showed goes into
@@ -80,7 +127,8 @@ ScreenDevice::ScreenDevice(Palette palette)
 void ScreenDevice::Show(const Screen& screen, bool cursorVisible) {
   cursorVisible_ = cursorVisible;
   session_.SetTyping(cursorVisible);
-  if (!terminalBlinks_) {
+  // Where the entry has no blink, the program blinks the blinking cells.
+  if (codes_->blink.empty()) {
     blink_.Show(screen, ProgramBlink::Clock::now());
   }
   Paint(screen);
@@ -123,16 +171,9 @@ void ScreenDevice::Paint(const Screen& screen) {
                                     : writer_.Frame(screen, cursorVisible_));
 }
 
-// What was shown last, drawn again: the frame writer's copy, or the blinking screen's own, whose
-// blinking cells may have lost their text in the writer's.
-void ScreenDevice::DrawAgain() {
-  if (blink_.Blinks()) {
-    Paint(blink_.Shown());
-    return;
-  }
-  const Screen again = writer_.Shown();
-  Paint(again);
-}
+// What was shown last, drawn again: a copy of the frame writer's (which changes as it draws), or
+// the blinking screen's own, whose blinking cells may have lost their text in the writer's.
+void ScreenDevice::DrawAgain() { Paint(blink_.Blinks() ? blink_.Shown() : Screen(writer_.Shown())); }
 
 // The blinking the terminal cannot do: the blinking cells drawn again at each turn of the half
 // period, and nothing else.
@@ -144,11 +185,8 @@ void ScreenDevice::Blink() {
 
 // How long a wait for a key may last before Blink has work to do; nothing while none blinks.
 std::optional<std::chrono::milliseconds> ScreenDevice::UntilBlink() const {
-  if (!session_.Showing() || tooSmall_) {
-    return std::nullopt;
-  }
   const auto until = blink_.UntilChange(ProgramBlink::Clock::now());
-  if (!until.has_value()) {
+  if (!until.has_value() || !session_.Showing() || tooSmall_) {
     return std::nullopt;
   }
   // Rounded up: woken before the turn, the wait would only begin again.
@@ -156,7 +194,7 @@ std::optional<std::chrono::milliseconds> ScreenDevice::UntilBlink() const {
 }
 
 void ScreenDevice::UpdateSize() {
-  if (const WindowSize size = MeasureWindow(environmentSize_); size.rows > 0 && size.columns > 0) {
+  if (const WindowSize size = MeasureWindow(); size.rows > 0 && size.columns > 0) {
     window_ = size;
   }
   writer_.SetWindow(window_.rows, window_.columns);

@@ -1,6 +1,6 @@
 // The terminal as a screen: each frame written with the strings of the terminal's entry
-// (FrameWriter) at the window's size, blinking the terminal cannot do done by the program
-// (ProgramBlink), and a notice in place of the screen while the window is too small for it.
+// (FrameWriter) at the window's size, the blinking the terminal cannot do done by the program,
+// and a notice in place of the screen while the window is too small for it.
 #pragma once
 
 #include <chrono>
@@ -10,12 +10,41 @@
 
 #include "console/pc_colors.h"
 #include "terminal/frame_writer.h"
-#include "terminal/program_blink.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_session.h"
 
 namespace compat {
+
+// The blinking the program does itself on a terminal that cannot blink: the blinking cells lose
+// their text for one half period and show it for the next, as a PC's do. Pure: the caller says
+// what time it is and draws what Visible gives, so that only those cells change.
+class ProgramBlink {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds HalfPeriod{250};
+
+  // A screen that begins to blink shows its text first; one that blinks is kept, to draw at each turn.
+  void Show(const Screen& screen, Clock::time_point now);
+  [[nodiscard]] bool Blinks() const { return blinking_; }
+  [[nodiscard]] const Screen& Shown() const { return shown_; }  // while it blinks
+
+  // Nothing while none blinks.
+  [[nodiscard]] std::optional<Clock::duration> UntilChange(Clock::time_point now) const;
+  // True when the half period has turned since the screen was last drawn: draw Visible again.
+  bool Turn(Clock::time_point now);
+  [[nodiscard]] bool TextHidden() const { return blinking_ && textHidden_; }
+  // In the half period without text, the blinking cells are blanks.
+  [[nodiscard]] Screen Visible(const Screen& screen) const;
+
+ private:
+  [[nodiscard]] bool TextHiddenAt(Clock::time_point now) const;
+
+  bool blinking_ = false;
+  Clock::time_point start_;  // the blinking cells' text shows from here for a half period
+  bool textHidden_ = false;  // as last drawn
+  Screen shown_;
+};
 
 struct WindowSize {
   int rows = 0;
@@ -42,11 +71,9 @@ class ScreenDevice final : public Terminal {
   TerminalSession session_;  // first: made first, gone last
   std::unique_ptr<TerminalCodes> codes_;
   FrameWriter writer_;
-  bool terminalBlinks_ = true;  // the entry has blink: the terminal blinks the blinking cells
-  ProgramBlink blink_;          // where it does not, the program blinks them
+  ProgramBlink blink_;
   bool cursorVisible_ = false;
-  bool tooSmall_ = false;       // the window is below 80x25 and shows the notice instead
-  WindowSize environmentSize_;  // LINES and COLUMNS as found at start
+  bool tooSmall_ = false;  // the window is below 80x25 and shows the notice instead
   WindowSize window_ = {ScreenRows, ScreenColumns};
 };
 

@@ -52,16 +52,17 @@ std::string UsabilityProblem(bool plain) {
   if (type == nullptr || *type == '\0') {
     return "TERM is not set, so the type of terminal is unknown";
   }
-  const std::string name = Printable(type, LongestTypeShown);
+  const std::string named = "the terminal type " + Printable(type, LongestTypeShown) + " (TERM)";
+  // Known to have no cursor moves, with or without an entry on this system.
   if (std::string_view(type) == "dumb") {
-    return "the terminal type dumb (TERM) cannot place the cursor: try compat --plain";
+    return named + " cannot place the cursor: try compat --plain";
   }
   if (!terminfo::Load(type)) {
-    return "the terminal type " + name + " (TERM) is not known to terminfo";
+    return named + " is not known to terminfo";
   }
   if (terminfo::Code("cup").empty()) {
     terminfo::Unload();
-    return "the terminal type " + name + " (TERM) cannot place the cursor: try compat --plain";
+    return named + " cannot place the cursor: try compat --plain";
   }
   return "";
 }

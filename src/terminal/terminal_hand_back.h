@@ -1,5 +1,5 @@
 // Handing the terminal back on the way out, from a signal handler as from the main flow, with
-// what the session keeps in the signal record for it.
+// what the session keeps for it.
 #pragma once
 
 #include <termios.h>
@@ -7,6 +7,12 @@
 #include <string_view>
 
 namespace compat {
+
+// What a write does when the terminal's output, made non-blocking by another program, takes no
+// more for now: wait until it takes more, or give up.
+enum class WhenFull { Wait, GiveUp };
+// Writes `bytes` to the terminal; true when it took all of them. Async-signal-safe.
+bool WriteToTerminal(std::string_view bytes, WhenFull whenFull);
 
 // True when another process group has the terminal (this program is a job in the background);
 // false when this one has it, or when the terminal has gone and has none.

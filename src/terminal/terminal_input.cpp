@@ -52,7 +52,10 @@ InputResult TerminalInput::Collect(bool wait, std::optional<std::chrono::millise
   }
   // Emptied before the flags are read, so that a signal after this point wakes the next wait.
   if (FD_ISSET(wake_, &readable)) {
-    TakeWakeUps();
+    constexpr std::size_t WakeUpsAtOnce = 64;
+    std::array<char, WakeUpsAtOnce> wakeUps{};
+    while (read(wake_, wakeUps.data(), wakeUps.size()) > 0) {
+    }
   }
   if (FD_ISSET(STDIN_FILENO, &readable)) {
     return ReadWhatIsThere();
@@ -81,13 +84,6 @@ InputResult TerminalInput::ReadWhatIsThere() {
   // Nothing read: taken by another process, or the terminal is gone (then it has no modes).
   termios modes{};
   return tcgetattr(STDIN_FILENO, &modes) == 0 ? InputResult::Progress : InputResult::Closed;
-}
-
-void TerminalInput::TakeWakeUps() const {
-  constexpr std::size_t WakeUpsAtOnce = 64;
-  std::array<char, WakeUpsAtOnce> bytes{};
-  while (read(wake_, bytes.data(), bytes.size()) > 0) {
-  }
 }
 
 void TerminalInput::Discard(bool discarding) {

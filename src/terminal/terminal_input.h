@@ -35,7 +35,6 @@ class TerminalInput {
   using Clock = std::chrono::steady_clock;
 
   InputResult ReadWhatIsThere();
-  void TakeWakeUps() const;
 
   int wake_;
   KeyDecoder decoder_;

@@ -9,11 +9,11 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
-#include <string_view>
 #include <utility>
 
 #include "console/console_device.h"
 #include "terminal/terminal_hand_back.h"
+#include "terminal/terminal_signals.h"
 
 namespace compat {
 
@@ -56,11 +56,24 @@ termios ProgramModes(termios modes) {
 TerminalSession::TerminalSession() {
   // Whatever fails from here on, what was taken is given back before the error goes on.
   try {
-    InstallSignals();
+    const int wake = InstallSignalHandlers();
+    if (wake >= 0) {
+      AddRestoreStep([] { RemoveSignalHandlers(); });
+    }
+    // select watches descriptors below FD_SETSIZE only.
+    if (wake < 0 || wake >= FD_SETSIZE) {
+      throw TerminalUnusable("no file descriptor is left for watching signals");
+    }
+    // Started in the background: the modes to keep are those of the foreground it comes to.
+    WaitWhileInBackground();
+    if (tcgetattr(STDIN_FILENO, &startModes_) != 0) {
+      throw TerminalUnusable(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
+    }
+    KeepModesForRestore(startModes_);
     MakeOutputBlock();
     AddRestoreStep([] { RestoreStatusFlags(); });
     charset_ = LocaleCharset();
-    input_.emplace(signals_->WakeDescriptor(), charset_);
+    input_.emplace(wake, charset_);
   } catch (...) {
     HandBack();
     throw;
@@ -86,25 +99,9 @@ void TerminalSession::LeaveScreen(const std::string& text) {
   HoldScreen(false);
   if (showing_) {
     showing_ = false;
-    Write((ScreenTaken() ? exit_ : std::string()) + text);
+    WriteToTerminal((ScreenTaken() ? exit_ : std::string()) + text, WhenFull::Wait);
     unsent_.clear();
   }
-}
-
-void TerminalSession::InstallSignals() {
-  signals_.emplace();
-  // select watches descriptors below FD_SETSIZE only.
-  if (!signals_->Installed() || signals_->WakeDescriptor() >= FD_SETSIZE) {
-    signals_.reset();
-    throw TerminalUnusable("no file descriptor is left for watching signals");
-  }
-  AddRestoreStep([this] { signals_.reset(); });
-  // Started in the background: the modes to keep are those of the foreground it comes to.
-  WaitWhileInBackground();
-  if (tcgetattr(STDIN_FILENO, &startModes_) != 0) {
-    throw TerminalUnusable(std::string("the terminal's modes cannot be read: ") + std::strerror(errno));
-  }
-  KeepModesForRestore(startModes_);
 }
 
 // From here on, a way out knows how to hand the screen back.
@@ -130,35 +127,12 @@ void TerminalSession::SetExitCodes(const std::string& exit) {
 
 void TerminalSession::Send(const std::string& bytes) {
   if (ScreenTaken()) {
-    Write(bytes);
+    WriteToTerminal(bytes, WhenFull::Wait);
     return;
   }
   HoldScreen(true);
-  Write(unsent_ + bytes);
+  WriteToTerminal(unsent_ + bytes, WhenFull::Wait);
   unsent_.clear();
-}
-
-// Every byte, even on a terminal that another program made non-blocking: a write that would
-// block waits until the terminal takes more.
-void TerminalSession::Write(const std::string& bytes) {
-  std::string_view text = bytes;
-  while (!text.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      fd_set writable;
-      FD_ZERO(&writable);
-      FD_SET(STDOUT_FILENO, &writable);
-      select(STDOUT_FILENO + 1, nullptr, &writable, nullptr, nullptr);
-      continue;
-    }
-    if (written <= 0) {
-      return;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 void TerminalSession::Beep() {
@@ -226,15 +200,11 @@ void TerminalSession::TakePaste(const KeyDecoder::Paste& paste) {
 }
 
 bool TerminalSession::Collect(bool wait, std::optional<std::chrono::milliseconds> longest) {
-  switch (input_->Collect(wait, longest)) {
-    case InputResult::Progress:
-      return true;
-    case InputResult::Quiet:
-      return false;
-    case InputResult::Closed:
-      break;
+  const InputResult result = input_->Collect(wait, longest);
+  if (result == InputResult::Closed) {
+    Gone();
   }
-  Gone();
+  return result == InputResult::Progress;
 }
 
 // The terminal has hung up: everything goes back as it was, and nothing more is written to it.
@@ -246,16 +216,15 @@ void TerminalSession::Gone() {
 
 // Interrupt, terminate and hang-up need nothing here: their handlers end the program.
 bool TerminalSession::TakeSignals() {
-  bool drawAgain = false;
-  if (TakeSuspendRequest()) {
+  const bool stopped = TakeNoticed(SIGTSTP);
+  if (stopped) {
     Suspend();
-    drawAgain = true;
   }
-  if (TakeContinued()) {
+  const bool continued = TakeNoticed(SIGCONT);
+  if (continued) {
     Resume();
-    drawAgain = true;
   }
-  return TakeResize() || drawAgain;
+  return TakeNoticed(SIGWINCH) || stopped || continued;
 }
 
 void TerminalSession::Suspend() {
@@ -264,7 +233,7 @@ void TerminalSession::Suspend() {
   const bool taken = ScreenTaken();
   WithoutBackgroundStops([this, taken] {
     if (taken) {
-      Write(exit_);
+      WriteToTerminal(exit_, WhenFull::Wait);
     }
     tcsetattr(STDIN_FILENO, TCSADRAIN, &startModes_);
   });
@@ -274,7 +243,7 @@ void TerminalSession::Suspend() {
   MakeOutputBlock();
   if (taken) {
     HoldScreen(true);
-    Write(enter_);
+    WriteToTerminal(enter_, WhenFull::Wait);
   }
   Resume();
 }

@@ -16,7 +16,6 @@
 #include "keys/key_decoder.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_input.h"
-#include "terminal/terminal_signals.h"
 
 namespace compat {
 
@@ -63,9 +62,7 @@ class TerminalSession {
   bool TakeSignals();
 
  private:
-  void InstallSignals();
   void LeaveScreen(const std::string& text);
-  static void Write(const std::string& bytes);
   void TakeDecodedKeys();
   void TakePaste(const KeyDecoder::Paste& paste);
   [[nodiscard]] bool ScreenTaken() const { return unsent_.empty(); }
@@ -76,7 +73,6 @@ class TerminalSession {
   std::string charset_;
   termios startModes_{};    // the terminal's modes before the program changed them
   termios programModes_{};  // the modes the program runs in
-  std::optional<SignalGuard> signals_;
   std::optional<TerminalInput> input_;
   // Run last first on the way out: each gives back one thing the start took.
   std::vector<std::function<void()>> restoreSteps_;

@@ -5,18 +5,25 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <utility>
 
-#include "terminal/signal_record.h"
+#include "terminal/terminal_hand_back.h"
 
 namespace compat {
 
-SignalRecord signalRecord;
-
 namespace {
+
+// Stop, continue and resize, each with the flag its handler raises for the main flow.
+constexpr auto NoticedSignals = std::to_array<int>({SIGTSTP, SIGCONT, SIGWINCH});
+std::array<volatile std::sig_atomic_t, NoticedSignals.size()> noticedFlags{};
+// The pipe's end that the handlers write to, to wake the main flow's wait: -1 while none is installed.
+volatile std::sig_atomic_t wakeWrite = -1;
 
 // Handlers run here, so that a stack overflow can still hand the terminal back: room enough for a
 // hand-back. Left zero, it takes no room in the program's file and no memory until a handler runs.
@@ -42,124 +49,108 @@ alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
 
 // A library may give up on a failure of its own with exit().
 void HandBackOnExit() {
-  if (signalRecord.guarded != 0) {
+  if (wakeWrite >= 0) {
     HandBackTerminal();
   }
 }
 
+volatile std::sig_atomic_t& NoticedFlag(int number) {
+  const auto index = std::find(NoticedSignals.begin(), NoticedSignals.end(), number) - NoticedSignals.begin();
+  return noticedFlags.at(static_cast<std::size_t>(index));
+}
+
 void OnNoticedSignal(int number) {
   const int savedErrno = errno;
-  switch (number) {
-    case SIGTSTP:
-      signalRecord.suspend = 1;
-      break;
-    case SIGCONT:
-      signalRecord.continued = 1;
-      break;
-    case SIGWINCH:
-      signalRecord.resized = 1;
-      break;
-    default:
-      break;
-  }
-  if (signalRecord.wakeWrite >= 0) {
+  NoticedFlag(number) = 1;
+  if (wakeWrite >= 0) {
     // The pipe does not block: when it is full, the wait is woken already.
     const char byte = 1;
-    const ssize_t written = write(signalRecord.wakeWrite, &byte, 1);
+    const ssize_t written = write(wakeWrite, &byte, 1);
     static_cast<void>(written);
   }
   errno = savedErrno;
 }
 
-bool TakeFlag(volatile std::sig_atomic_t& flag) {
-  if (flag == 0) {
-    return false;
-  }
-  flag = 0;
-  return true;
-}
+// Ended by the handler whatever was there before, but for an ignored signal: asked to end, and
+// the crashes.
+constexpr auto EndingSignals =
+    std::to_array<int>({SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT});
+// The rest of those whose default action ends a process, as far as the system has them (SIGIO is
+// SIGPOLL where it ends one). Each comes from outside (kill, a limit on processor time or file
+// sizes); one that already has a handler, a profiler's SIGPROF, keeps it.
+constexpr auto OtherEndingSignals = std::to_array<int>({
+    SIGTRAP,
+    SIGUSR1,
+    SIGUSR2,
+    SIGPIPE,
+    SIGALRM,
+    SIGXCPU,
+    SIGXFSZ,
+    SIGVTALRM,
+    SIGPROF,
+    SIGSYS,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+});
 
-bool MakeUnblockingPipe(std::array<int, 2>& ends) {
-  if (pipe(ends.data()) != 0) {
-    return false;
-  }
-  for (const int end : ends) {
-    fcntl(end, F_SETFL, O_NONBLOCK);
-    fcntl(end, F_SETFD, FD_CLOEXEC);
-  }
-  return true;
-}
+// Room for every signal number the handlers may take: Linux has 64, the BSDs up to 128.
+constexpr int SignalRoom = 129;
 
-// A handled signal, its handler, and whether it replaces only the default action.
-struct HandledSignal {
-  int number;
-  void (*handler)(int);
-  bool overDefaultOnly;
-};
+// How a signal is taken over: not at all, by raising its flag, or by ending the program, in
+// place of whatever was there or of the default action alone.
+enum class Handling { None, Notice, End, EndOverDefault };
 
-constexpr std::array<HandledSignal, HandledSignalCount> FixedHandledSignals() {
-  std::array<HandledSignal, HandledSignalCount> all{};
-  std::size_t index = 0;
-  for (const int number : EndingSignals) {
-    all.at(index++) = {number, HandBackAndDie, false};
+Handling HandlingOf(int number) {
+  const auto in = [number](const auto& list) { return std::find(list.begin(), list.end(), number) != list.end(); };
+  if (in(NoticedSignals)) {
+    return Handling::Notice;
   }
-  for (const int number : NoticedSignals) {
-    all.at(index++) = {number, OnNoticedSignal, false};
-  }
-  for (const int number : CrashSignals) {
-    all.at(index++) = {number, HandBackAndDie, false};
-  }
-  for (const int number : OtherEndingSignals) {
-    all.at(index++) = {number, HandBackAndDie, true};
-  }
-  return all;
-}
-
-// A signal in the list twice would have the guard's own handler kept as the one to put back.
-constexpr bool EachSignalOnce(const std::array<HandledSignal, HandledSignalCount>& all) {
-  for (std::size_t first = 0; first < all.size(); ++first) {
-    for (std::size_t second = first + 1; second < all.size(); ++second) {
-      if (all.at(first).number == all.at(second).number) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-static_assert(EachSignalOnce(FixedHandledSignals()));
-
-struct HandledSignals {
-  std::array<HandledSignal, HandledSignalCount + RealTimeSignalRoom> signals{};
-  std::size_t count = 0;
-};
-
-HandledSignals AllHandledSignals() {
-  HandledSignals all;
-  for (const HandledSignal& fixed : FixedHandledSignals()) {
-    all.signals.at(all.count++) = fixed;
+  if (in(EndingSignals)) {
+    return Handling::End;
   }
 #ifdef SIGRTMIN
-  for (int number = SIGRTMIN; number <= SIGRTMAX && all.count < all.signals.size(); ++number) {
-    all.signals.at(all.count++) = {number, HandBackAndDie, true};
+  // The real-time signals end a process by default too; their numbers are known at run time alone.
+  if (number >= SIGRTMIN && number <= SIGRTMAX) {
+    return Handling::EndOverDefault;
   }
 #endif
-  return all;
+  return in(OtherEndingSignals) ? Handling::EndOverDefault : Handling::None;
 }
 
+// What was there before the handlers, to be put back: the actions by signal number.
+struct FoundHandlers {
+  int wakeRead = -1;
+  std::array<struct sigaction, SignalRoom> actions{};
+  stack_t stack{};
+};
+FoundHandlers found;
+
 // Blocked while a handler runs, so that no handler runs inside another.
-sigset_t MaskOf(const HandledSignals& all) {
+sigset_t HandledMask() {
   sigset_t mask;
   sigemptyset(&mask);
-  for (std::size_t index = 0; index < all.count; ++index) {
-    sigaddset(&mask, all.signals.at(index).number);
+  for (int number = 1; number < SignalRoom; ++number) {
+    if (HandlingOf(number) != Handling::None) {
+      sigaddset(&mask, number);
+    }
   }
   return mask;
 }
 
 // Ignored by whoever started us (nohup, a shell without job control, a trap): stays ignored.
 // A handler set up before us stays only where ours takes the place of the default alone.
-bool KeepsWhatWasThere(const HandledSignal& handled, const struct sigaction& found) {
-  return found.sa_handler == SIG_IGN || (handled.overDefaultOnly && found.sa_handler != SIG_DFL);
+bool KeepsWhatWasThere(Handling handling, const struct sigaction& found) {
+  return found.sa_handler == SIG_IGN || (handling == Handling::EndOverDefault && found.sa_handler != SIG_DFL);
 }
 
 // `ulimit -t` sets the soft and the hard limit on processor time alike, and at the hard one the
@@ -178,65 +169,71 @@ void LeaveRoomBeforeTheProcessorLimit() {
 
 }  // namespace
 
-SignalGuard::SignalGuard() {
+int InstallSignalHandlers() {
   std::array<int, 2> wake{};
-  if (!MakeUnblockingPipe(wake)) {
-    return;
+  if (pipe(wake.data()) != 0) {
+    return -1;
   }
-  wakeRead_ = wake[0];
-  signalRecord.wakeWrite = wake[1];
+  for (const int end : wake) {
+    fcntl(end, F_SETFL, O_NONBLOCK);
+    fcntl(end, F_SETFD, FD_CLOEXEC);
+  }
+  found.wakeRead = wake[0];
+  wakeWrite = wake[1];
   static const bool exitHooked = std::atexit(HandBackOnExit) == 0;
   static_cast<void>(exitHooked);
-  signalRecord.guarded = 1;
 
   stack_t handlersOwn{};
   handlersOwn.ss_sp = handlerStack.data();
   handlersOwn.ss_size = handlerStack.size();
-  sigaltstack(&handlersOwn, &previousStack_);
+  sigaltstack(&handlersOwn, &found.stack);
 
-  const HandledSignals all = AllHandledSignals();
-  const sigset_t mask = MaskOf(all);
+  const sigset_t mask = HandledMask();
   // Each handler goes in as the one found comes out. Blocked meanwhile, a signal that comes
   // waits for what is kept: one ignored before stays ignored.
   sigset_t before;
   sigprocmask(SIG_BLOCK, &mask, &before);
-  for (std::size_t index = 0; index < all.count; ++index) {
-    const HandledSignal& handled = all.signals.at(index);
+  for (int number = 1; number < SignalRoom; ++number) {
+    const Handling handling = HandlingOf(number);
+    if (handling == Handling::None) {
+      continue;
+    }
     struct sigaction action = {};
-    action.sa_handler = handled.handler;
+    action.sa_handler = handling == Handling::Notice ? OnNoticedSignal : HandBackAndDie;
     action.sa_mask = mask;
     action.sa_flags = SA_ONSTACK | SA_RESTART;
-    sigaction(handled.number, &action, &previous_.at(index));
-    if (KeepsWhatWasThere(handled, previous_.at(index))) {
-      sigaction(handled.number, &previous_.at(index), nullptr);
+    struct sigaction& previous = found.actions.at(number);
+    sigaction(number, &action, &previous);
+    if (KeepsWhatWasThere(handling, previous)) {
+      sigaction(number, &previous, nullptr);
     }
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   LeaveRoomBeforeTheProcessorLimit();
+  return found.wakeRead;
 }
 
-SignalGuard::~SignalGuard() {
-  if (wakeRead_ < 0) {
-    return;
+void RemoveSignalHandlers() {
+  for (int number = 1; number < SignalRoom; ++number) {
+    if (HandlingOf(number) != Handling::None) {
+      sigaction(number, &found.actions.at(number), nullptr);
+    }
   }
-  HoldScreen(false);
-  const HandledSignals all = AllHandledSignals();
-  for (std::size_t index = 0; index < all.count; ++index) {
-    sigaction(all.signals.at(index).number, &previous_.at(index), nullptr);
-  }
-  sigaltstack(&previousStack_, nullptr);
-  signalRecord.guarded = 0;
-  const int wakeWrite = signalRecord.wakeWrite;
-  signalRecord.wakeWrite = -1;
-  close(wakeWrite);
-  close(wakeRead_);
+  sigaltstack(&found.stack, nullptr);
+  const int writeEnd = wakeWrite;
+  wakeWrite = -1;
+  close(writeEnd);
+  close(std::exchange(found.wakeRead, -1));
 }
 
-bool TakeSuspendRequest() { return TakeFlag(signalRecord.suspend); }
-
-bool TakeContinued() { return TakeFlag(signalRecord.continued); }
-
-bool TakeResize() { return TakeFlag(signalRecord.resized); }
+bool TakeNoticed(int number) {
+  volatile std::sig_atomic_t& flag = NoticedFlag(number);
+  if (flag == 0) {
+    return false;
+  }
+  flag = 0;
+  return true;
+}
 
 void WithoutBackgroundStops(const std::function<void()>& calls) {
   sigset_t stops;
@@ -259,11 +256,11 @@ void StopUntilContinued() {
   WaitWhileInBackground();
   sigaction(SIGTSTP, &ours, nullptr);
   // The caller redraws once for this stop; the SIGCONT of `fg` asks for nothing more.
-  signalRecord.continued = 0;
+  NoticedFlag(SIGCONT) = 0;
 }
 
 void WaitWhileInBackground() {
-  const sigset_t handled = MaskOf(AllHandledSignals());
+  const sigset_t handled = HandledMask();
   sigset_t before;
   sigprocmask(SIG_BLOCK, &handled, &before);
   // A signal between the look and the wait wakes the wait; a second's timeout covers a SIGCONT

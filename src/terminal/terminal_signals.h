@@ -1,5 +1,5 @@
-// The signals the terminal session takes over, and a guard that installs their handlers and puts
-// the previous ones back. Only POSIX calls.
+// The signals the terminal session takes over: their handlers, installed and put back. Only
+// POSIX calls.
 //
 // Every signal whose default action ends a process ends the program from the handler itself,
 // whatever the main flow is doing (even blocked writing to a terminal that no longer reads): the
@@ -9,76 +9,19 @@
 // through a pipe. SIGTTIN and SIGTTOU keep their default action.
 #pragma once
 
-#include <termios.h>
-
-#include <array>
 #include <csignal>
 #include <functional>
-#include <string_view>
-
-#include "terminal/terminal_hand_back.h"
 
 namespace compat {
 
-inline constexpr std::array<int, 3> EndingSignals = {SIGINT, SIGTERM, SIGHUP};
-inline constexpr std::array<int, 3> NoticedSignals = {SIGTSTP, SIGCONT, SIGWINCH};
-inline constexpr std::array<int, 6> CrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-// The rest of those whose default action ends a process, as far as the system has them (SIGIO is
-// SIGPOLL where it ends one). Each comes from outside (kill, a limit on processor time or file
-// sizes); one that already has a handler, a profiler's SIGPROF, keeps it.
-inline constexpr auto OtherEndingSignals = std::to_array<int>({
-    SIGTRAP,
-    SIGUSR1,
-    SIGUSR2,
-    SIGPIPE,
-    SIGALRM,
-    SIGXCPU,
-    SIGXFSZ,
-    SIGVTALRM,
-    SIGPROF,
-    SIGSYS,
-#ifdef SIGPOLL
-    SIGPOLL,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGEMT
-    SIGEMT,
-#endif
-});
-inline constexpr std::size_t HandledSignalCount =
-    EndingSignals.size() + NoticedSignals.size() + CrashSignals.size() + OtherEndingSignals.size();
-// The real-time signals end a process by default too; their numbers are known at run time alone.
-inline constexpr std::size_t RealTimeSignalRoom = 64;
+// Returns the descriptor that is readable once a stop, continue or resize has come, even just
+// before a wait began; -1 when the wake-up pipe could not be made, and nothing is installed then.
+int InstallSignalHandlers();
+// Once they were installed: puts back the handlers found, and closes the pipe.
+void RemoveSignalHandlers();
 
-class SignalGuard {
- public:
-  SignalGuard();
-  SignalGuard(const SignalGuard&) = delete;
-  SignalGuard& operator=(const SignalGuard&) = delete;
-  SignalGuard(SignalGuard&&) = delete;
-  SignalGuard& operator=(SignalGuard&&) = delete;
-  ~SignalGuard();
-
-  // False when the wake-up pipe could not be made; nothing is installed then.
-  [[nodiscard]] bool Installed() const { return wakeRead_ >= 0; }
-  // Readable once a stop, continue or resize has come, even just before a wait began.
-  [[nodiscard]] int WakeDescriptor() const { return wakeRead_; }
-
- private:
-  int wakeRead_ = -1;
-  std::array<struct sigaction, HandledSignalCount + RealTimeSignalRoom> previous_{};
-  stack_t previousStack_{};
-};
-
-// Each is true once per signal received since it was last asked.
-bool TakeSuspendRequest();
-bool TakeContinued();
-bool TakeResize();
+// True once per signal received since it was last asked, for SIGTSTP, SIGCONT and SIGWINCH.
+bool TakeNoticed(int number);
 
 // Runs `calls` with SIGTTOU blocked: writing and setting modes work even in the background.
 void WithoutBackgroundStops(const std::function<void()>& calls);

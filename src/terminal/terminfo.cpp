@@ -21,16 +21,15 @@ int Gather(int byte) {
 }
 
 std::string Padded(const char* text) {
-  std::string result;
   if (text == nullptr) {
-    return result;
+    return "";
   }
   // tputs gives a string as it stands unless it asks for a delay ("$<5>", or digits in front):
   // most strings, and most moves, go without the call and a call back for each byte.
   if (std::strchr(text, '$') == nullptr && std::isdigit(static_cast<unsigned char>(*text)) == 0) {
-    result = text;
-    return result;
+    return text;
   }
+  std::string result;
   gathered = &result;
   tputs(text, 1, Gather);
   gathered = nullptr;
