@@ -1,13 +1,15 @@
-// The bytes that write cells and blanks where the cursor is, and that move it, with the strings
-// of the terminal's entry: what a renderer sends, one cell at a time. Pure.
+// The bytes that write cells and blanks where the cursor is, and that move it the shortest way
+// that cannot scroll, with the strings of the terminal's entry: what a renderer sends, one cell
+// at a time. Pure.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/screen.h"
-#include "terminal/cursor_moves.h"
 #include "terminal/shown_alike.h"
 #include "terminal/terminal_codes.h"
 
@@ -25,8 +27,13 @@ struct Pen {
   int column = -1;
 };
 
+class ShortestMove;
+
 class CellWriter {
  public:
+  // Steps of one row repeated are a move only up to this many.
+  static constexpr int RepeatedStepsAtMost = 4;
+
   explicit CellWriter(const TerminalCodes& codes);
 
   void SetWindow(int rows, int columns);
@@ -35,9 +42,8 @@ class CellWriter {
   // Line drawing gives way to the glyphs' stand-ins from now on.
   void StopLineDrawing() { drawsLines_ = false; }
   [[nodiscard]] const ShownAlike& Alike() const { return alike_; }
-  [[nodiscard]] std::string MoveCodes(const Pen& pen, int row, int column) const {
-    return moves_.Between(pen.row, pen.column, row, column);
-  }
+  // From the pen's cursor to row, column (from 0); "" when it is there already.
+  [[nodiscard]] std::string MoveCodes(const Pen& pen, int row, int column) const;
   // Where writing a character would scroll the whole window at once.
   [[nodiscard]] bool IsCorner(int row, int column) const;
 
@@ -53,9 +59,16 @@ class CellWriter {
   [[nodiscard]] std::size_t BlanksCost(const Pen& pen, const Screen& screen, int row, int first, int last) const;
 
  private:
+  [[nodiscard]] std::string_view Vertical(int from, int to) const;
+  void Relative(ShortestMove& candidates, const Pen& pen, int row, int column) const;
+
   const TerminalCodes& codes_;
-  CursorMoves moves_;
   ShownAlike alike_;
+  // The absolute move's form for the top-left corner, the fewest digits it prints: no form of it
+  // is shorter on the terminals known.
+  std::size_t absoluteAtLeast_;
+  std::array<std::string, RepeatedStepsAtMost> upSteps_;  // up1 repeated, [steps - 1]
+  std::array<std::string, RepeatedStepsAtMost> downSteps_;
   bool drawsLines_ = false;  // some glyph is drawn from the line-drawing set
   int windowRows_ = ScreenRows;
   int windowColumns_ = ScreenColumns;
