@@ -71,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"TermVeryLong", "TERM=$(printf %05000d 7) ./compat",
                               "the terminal type " + std::string(32, '0') + "... (TERM) is not known"},
                       Refusal{"InputRedirected", "TERM=xterm ./compat </dev/null", "standard input is not"},
-                      Refusal{"OutputRedirected", "TERM=xterm ./compat >/dev/null", "standard output is not"}),
+                      Refusal{"OutputRedirected", "TERM=xterm ./compat >/dev/null", "standard output is not"},
+                      // One descriptor free beside the three standard ones: too few for a pipe.
+                      Refusal{"NoDescriptorLeft", "(ulimit -n 4; TERM=xterm exec ./compat)",
+                              "no file descriptor is left for watching signals"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A second terminal, as another window's would be: the program must not take it for its own.
