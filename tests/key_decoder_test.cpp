@@ -78,6 +78,7 @@ const std::vector<DecodeCase>& DecodeCases() {
        {}},
       {"keys around an unknown sequence", "a\x1b[?25hb", {"a", "b"}},
       {"keys around a cursor position report", "a\x1b[12;40Rb", {"a", "b"}},
+      {"keys around an SS3 sequence of three numbers", "a\x1bO1;2;3Pb", {"a", "b"}},
       {"a sequence broken off by a control byte", "\x1b[1\ra", {"\r", "a"}},
       {"an overlong sequence swallowed to its final byte", "\x1b[" + std::string(40, '1') + "Ab", {"b"}},
       {"Alt with a letter, either case, is its scan code",
