@@ -71,11 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"TermVeryLong", "TERM=$(printf %05000d 7) ./compat",
                               "the terminal type " + std::string(32, '0') + "... (TERM) is not known"},
                       Refusal{"InputRedirected", "TERM=xterm ./compat </dev/null", "standard input is not"},
-                      Refusal{"OutputRedirected", "TERM=xterm ./compat >/dev/null", "standard output is not"},
-                      // One descriptor free beside the three standard ones: too few for a pipe.
-                      Refusal{"NoDescriptorLeft", "(ulimit -n 4; TERM=xterm exec ./compat)",
-                              "no file descriptor is left for watching signals"}),
+                      Refusal{"OutputRedirected", "TERM=xterm ./compat >/dev/null", "standard output is not"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One descriptor free beside the three standard ones: too few for the pipe that wakes a wait. The
+// sanitizers' own checks want descriptors too (a pipe to test memory): the normal build only.
+#ifndef COMPAT_SANITIZED
+TEST(LifeCycle, RefusesToStartWithTooFewFileDescriptors) {
+  const ShellPane shell;
+  shell.Run("(ulimit -n 4; TERM=xterm exec ./compat)");
+  ExpectRefusal(shell, "no file descriptor is left for watching signals");
+}
+#endif
 
 // A second terminal, as another window's would be: the program must not take it for its own.
 class OtherTerminal {
