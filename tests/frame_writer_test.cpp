@@ -161,6 +161,45 @@ INSTANTIATE_TEST_SUITE_P(Entries, FrameWriterEntries,
                            return name;
                          });
 
+class FrameWriterXterm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(terminfo::Load("xterm-256color")) << "no terminfo entry";
+    codes_ = ReadTerminalCodes("UTF-8", Palette::Pc);
+  }
+  void TearDown() override { terminfo::Unload(); }
+  std::unique_ptr<TerminalCodes> codes_;
+};
+
+// A screen of text that turns into blanks of its own background: one clear to that colour, not
+// two thousand cells written one by one.
+TEST_F(FrameWriterXterm, AScreenTurnedToBlanksOfOneColourStartsWithAClear) {
+  FrameWriter writer(*codes_);
+  Screen text;
+  Screen blanks;
+  for (int row = 0; row < ScreenRows; ++row) {
+    text.cells.at(row).fill(Cell{'x', pc::Yellow, pc::Blue});
+    blanks.cells.at(row).fill(Cell{' ', pc::Yellow, pc::Blue});
+  }
+  (void)writer.Frame(text, false);
+  const std::string bytes = writer.Frame(blanks, false);
+  EXPECT_NE(bytes.find(codes_->clear), std::string::npos) << ::testing::PrintToString(bytes);
+  EXPECT_LT(bytes.size(), 100U);
+}
+
+// What a resize or a stop draws again is the screen last given, its cursor where that screen had it.
+TEST_F(FrameWriterXterm, ShownIsTheLastScreenWithItsCursor) {
+  FrameWriter writer(*codes_);
+  Screen screen;
+  screen.At(11, 1) = Cell{'>', pc::White, pc::Blue};
+  screen.cursorRow = 11;
+  screen.cursorColumn = 5;
+  (void)writer.Frame(screen, true);
+  EXPECT_EQ(writer.Shown().cells, screen.cells);
+  EXPECT_EQ(writer.Shown().cursorRow, 11);
+  EXPECT_EQ(writer.Shown().cursorColumn, 5);
+}
+
 // In a character set without them, the box's corners and lines go out as the VT100's own.
 TEST(FrameWriterLineDrawing, BoxGlyphsAreTheVt100Lines) {
   ASSERT_TRUE(terminfo::Load("vt100")) << "no terminfo entry";

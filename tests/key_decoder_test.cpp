@@ -70,11 +70,15 @@ const std::vector<DecodeCase>& DecodeCases() {
        {Scan(141), Scan(115), Scan(157), Scan(147)}},
       {"Shift with an arrow is the arrow", "\x1b[1;2B", {Scan(80)}},
       {"Shift-Tab", "\x1b[Z", {Scan(15)}},
-      {"keypad Enter and digits", "\x1bOM\x1bOq\x1bOy", {"\r", "1", "9"}},
+      {"the keypad in application mode",
+       "\x1bOM\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX",
+       {"\r", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "+", ",", "-", ".", "/", "="}},
       {"unknown sequences swallowed whole",
        "\x1b[?1;2c\x1b[200~\x1b[12;40R\x1b[99~\x1b[I\x1b[>0;95;0c\x1bOz\x1b[[Z",
        {}},
       {"keys around an unknown sequence", "a\x1b[?25hb", {"a", "b"}},
+      {"keys around a cursor position report", "a\x1b[12;40Rb", {"a", "b"}},
+      {"keys around an SS3 sequence of three numbers", "a\x1bO1;2;3Pb", {"a", "b"}},
       {"a sequence broken off by a control byte", "\x1b[1\ra", {"\r", "a"}},
       {"an overlong sequence swallowed to its final byte", "\x1b[" + std::string(40, '1') + "Ab", {"b"}},
       {"Alt with a letter, either case, is its scan code",
@@ -83,7 +87,7 @@ const std::vector<DecodeCase>& DecodeCases() {
        {Scan(45), Scan(45), Scan(30), Scan(16), Scan(50), Scan(44)}},
       {"Alt with a character other than a letter has no key",
        "\x1b"
-       "1\x1b;y",
+       "1\x1b;\x1b/\x1b y",
        {"y"}},
       {"code page 437 letters", "\xc3\xa9\xc3\xbc\xc3\x87", {"\x82", "\x81", "\x80"}},
       {"box drawing and no-break space", "\xe2\x95\x90\xc2\xa0", {"\xcd", "\xff"}},
@@ -202,8 +206,9 @@ TEST(KeyDecoder, AStringSplitAcrossReadsIsSkippedWholeAndAPauseEndsIt) {
 
 TEST(KeyDecoder, SequencesAndCharactersSplitAcrossReadsStillDecode) {
   const std::vector<std::vector<std::string>> splits = {
-      {"\x1b", "[A"}, {"\x1b[", "1;5", "A"}, {"\x1b", "O", "P"}, {"\x1b[[", "A"}, {"\xe2", "\x95", "\x90"}};
-  const Keys expected[] = {{Scan(72)}, {Scan(141)}, {Scan(59)}, {Scan(59)}, {"\xcd"}};
+      {"\x1b", "[A"},  {"\x1b[", "1;5", "A"},    {"\x1b", "O", "P"},
+      {"\x1b[[", "A"}, {"\xe2", "\x95", "\x90"}, {"\x1b[" + std::string(40, '1'), "11", "Ab"}};
+  const Keys expected[] = {{Scan(72)}, {Scan(141)}, {Scan(59)}, {Scan(59)}, {"\xcd"}, {"b"}};
   for (std::size_t index = 0; index < splits.size(); ++index) {
     KeyDecoder decoder;
     for (const std::string& part : splits[index]) {

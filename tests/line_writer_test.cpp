@@ -14,11 +14,11 @@
 namespace compat {
 namespace {
 
-// What the program writes as lines over `keys`, typed one at a time.
-std::string LinesOfRun(const std::vector<std::string>& keys) {
+// What the program writes as lines over `keys`, typed one at a time, in the locale's `charset`.
+std::string LinesOfRun(const std::vector<std::string>& keys, const std::string& charset = "UTF-8") {
   testing::ScriptedConsole run;
   run.device.typesSlowly = true;
-  LineWriter writer("UTF-8");
+  LineWriter writer(charset);
   std::string out;
   std::size_t keysRead = 0;
   run.device.onEveryWait = [&](const Screen& screen, bool cursorShown) {
@@ -77,6 +77,14 @@ TEST(LineWriter, AWholeRunIsEveryScreensTextOnceAsLines) {
   EXPECT_NE(out.find("COMPATIBILITY RATING equals"), std::string::npos);
   EXPECT_EQ(Count(out, "Thank you for taking the Sexual Compatibility Test."), 1U);
   EXPECT_TRUE(out.ends_with("Press any key to return to the shell.\r\n"));
+}
+
+// In a locale of one byte a character the lines are that set's bytes: the text reads the same.
+TEST(LineWriter, InASingleByteCharacterSetTheLinesReadTheSame) {
+  const std::string out = LinesOfRun(Keys("  "), "ISO-8859-1");
+  EXPECT_NE(out.find("Press <SPACE BAR> to begin.\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Press <Space Bar> to continue.\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("of FEMALE"), std::string::npos) << out;
 }
 
 }  // namespace

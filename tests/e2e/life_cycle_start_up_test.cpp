@@ -74,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"OutputRedirected", "TERM=xterm ./compat >/dev/null", "standard output is not"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One descriptor free beside the three standard ones: too few for the pipe that wakes a wait. The
+// sanitizers' own checks want descriptors too (a pipe to test memory): the normal build only.
+#ifndef COMPAT_SANITIZED
+TEST(LifeCycle, RefusesToStartWithTooFewFileDescriptors) {
+  const ShellPane shell;
+  shell.Run("(ulimit -n 4; TERM=xterm exec ./compat)");
+  ExpectRefusal(shell, "no file descriptor is left for watching signals");
+}
+#endif
+
 // A second terminal, as another window's would be: the program must not take it for its own.
 class OtherTerminal {
  public:

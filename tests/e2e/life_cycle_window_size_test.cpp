@@ -60,6 +60,21 @@ TEST(LifeCycle, AWindowThatShrinksDuringNameEntryHidesTheCursorUnderTheNotice) {
       << "no cursor once the name entry is back";
 }
 
+// Keys typed under the notice are dropped: even an Esc, a key only once its delay has passed, does
+// not end the closing notice's wait behind it.
+TEST(LifeCycle, AnEscTypedUnderTheNoticeLeavesTheClosingNoticeWaiting) {
+  TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
+  ASSERT_EQ(RunToReport(session), "");
+  const int pid = CompatPid(session);
+  session.Type(std::string(QuitKey));
+  ASSERT_TRUE(Shows(session, "Thank you for taking"));
+  session.Resize(80, 24);
+  ASSERT_TRUE(Shows(session, "too small"));
+  session.Press({"Escape"});
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(kill(pid, 0), 0) << "the program ended under the notice";
+}
+
 // The first screen came while the notice stood in front of it: it shows once there is room.
 TEST(LifeCycle, AProgramStartedInASmallWindowShowsItsFirstScreenOnceItIsLargeEnough) {
   TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"), 79, 25);

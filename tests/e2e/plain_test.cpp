@@ -57,5 +57,19 @@ TEST(Plain, AWholeRunInATerminalThatCannotPlaceTheCursorLeavesTheShellUsable) {
   ExpectUsableModes(history, statusRow);
 }
 
+// Ctrl-Z stops the line mode too, and after `fg` a key goes to the program at once, as before.
+TEST(Plain, CtrlZSuspendsAndFgGoesOnReadingKeysAtOnce) {
+  const ShellPane shell;
+  const TmuxSession& session = shell.Session();
+  shell.Run("TERM=dumb LANG=C.UTF-8 ./compat --plain");
+  ASSERT_TRUE(session.WaitForText(PlainSteps.at(0).shows));
+  session.Press({"C-z"});
+  ASSERT_TRUE(session.WaitForText("Stopped")) << "Ctrl-Z did not stop the program";
+  session.Type("fg");
+  session.Press({"Enter"});
+  session.Type(" ");
+  EXPECT_TRUE(session.WaitForText(PlainSteps.at(1).shows)) << "the Space did not reach the program after fg";
+}
+
 }  // namespace
 }  // namespace compat::e2e

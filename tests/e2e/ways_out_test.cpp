@@ -69,8 +69,9 @@ struct Finished {
   std::string err;
 };
 
-// Runs the program with no terminal at all: input from /dev/null, outputs to a file and a pipe.
-Finished RunWithoutTerminal(std::string_view arguments) {
+// Runs the program with no terminal at all: input from /dev/null, outputs to a file and a pipe,
+// or standard output to `outputPath` when one is given.
+Finished RunWithoutTerminal(std::string_view arguments, const char* outputPath = nullptr) {
   char outputName[] = "/tmp/compat-e2e-stdout-XXXXXX";
   const int output = mkstemp(outputName);
   EXPECT_GE(output, 0);
@@ -79,7 +80,11 @@ Finished RunWithoutTerminal(std::string_view arguments) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+  if (outputPath != nullptr) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath, O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+  }
   posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, errors[0]);
   std::vector<std::string> words = {CompatBinary};
@@ -126,6 +131,16 @@ TEST(WaysOut, WithoutAnyTerminalARunSaysSoOnStandardErrorAndEndsWithStatusTwo) {
   EXPECT_EQ(WEXITSTATUS(finished.waitStatus), 2);
   EXPECT_EQ(finished.err, "compat: standard input is not a terminal\n");
   EXPECT_EQ(finished.out, "") << "nothing may go to standard output";
+}
+
+// A help or a version that cannot be written (here to a full disk) ends with status 1 and says why.
+TEST(WaysOut, AHelpOrVersionThatCannotBeWrittenEndsWithStatusOne) {
+  for (const std::string_view arguments : {"--help", "--version"}) {
+    const Finished finished = RunWithoutTerminal(arguments, "/dev/full");
+    ASSERT_TRUE(WIFEXITED(finished.waitStatus)) << arguments;
+    EXPECT_EQ(WEXITSTATUS(finished.waitStatus), 1) << arguments;
+    EXPECT_TRUE(finished.err.starts_with("compat: cannot write the ")) << finished.err;
+  }
 }
 
 std::vector<std::string> Lines(const std::string& text) {
