@@ -34,7 +34,10 @@ TEST(CursorMoves, TakesTheShortestMoveThatCannotScroll) {
       {"one row down onto the bottom row: a line feed", 23, 5, 24, 5, "\n"},
   };
   for (const MoveCase& c : cases) {
-    EXPECT_EQ(cells.MoveCodes(Pen{.row = c.fromRow, .column = c.fromColumn}, c.row, c.column), c.move) << c.name;
+    Pen pen;
+    pen.row = c.fromRow;
+    pen.column = c.fromColumn;
+    EXPECT_EQ(cells.MoveCodes(pen, c.row, c.column), c.move) << c.name;
   }
   terminfo::Unload();
 }
