@@ -173,12 +173,17 @@ std::optional<std::string> TerminalSession::TakeKey() {
   return key;
 }
 
+// Keys decoded under the too-small notice are dropped, an Esc too, which is one only once its
+// delay has passed.
 void TerminalSession::TakeDecodedKeys() {
   while (input_->HasKey()) {
     std::string key = input_->TakeKey();
     if (key == PasteMark) {
-      TakePaste(input_->TakePaste());
-    } else {
+      const KeyDecoder::Paste paste = input_->TakePaste();
+      if (!discarding_) {
+        TakePaste(paste);
+      }
+    } else if (!discarding_) {
       keys_.push_back(std::move(key));
     }
   }

@@ -61,7 +61,7 @@ TEST(LifeCycle, AWindowThatShrinksDuringNameEntryHidesTheCursorUnderTheNotice) {
 }
 
 // Keys typed under the notice are dropped: even an Esc, a key only once its delay has passed, does
-// not end the closing notice's wait behind it.
+// not end the closing notice's wait behind it, then or once the window is large enough again.
 TEST(LifeCycle, AnEscTypedUnderTheNoticeLeavesTheClosingNoticeWaiting) {
   TmuxSession session(CompatCommand("TERM=tmux-256color LANG=C.UTF-8"));
   ASSERT_EQ(RunToReport(session), "");
@@ -73,6 +73,10 @@ TEST(LifeCycle, AnEscTypedUnderTheNoticeLeavesTheClosingNoticeWaiting) {
   session.Press({"Escape"});
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(kill(pid, 0), 0) << "the program ended under the notice";
+  session.Resize(80, 25);
+  ASSERT_TRUE(Shows(session, "Thank you for taking"));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(kill(pid, 0), 0) << "the Esc typed under the notice ended the closing notice";
 }
 
 // The first screen came while the notice stood in front of it: it shows once there is room.
