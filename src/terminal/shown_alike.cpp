@@ -5,38 +5,22 @@
 
 namespace compat {
 
-namespace {
-
-// For each look, the first look whose key is the same, through a lookup table made once.
-template <typename KeyOf>
-std::array<std::int16_t, LookCount> FirstOfAlike(const KeyOf& keyOf) {
-  std::map<decltype(keyOf(0)), std::int16_t> firsts;
-  std::array<std::int16_t, LookCount> firstOf{};
-  for (int look = 0; look < LookCount; ++look) {
-    firstOf.at(look) = firsts.try_emplace(keyOf(look), static_cast<std::int16_t>(look)).first->second;
-  }
-  return firstOf;
-}
-
-}  // namespace
-
+// Looks the terminal shows alike get the number of the first of them, once, through a map: a
+// frame compares thousands.
 ShownAlike::ShownAlike(const TerminalCodes& codes) {
   for (int code = 0; code < CodeCount; ++code) {
     blankGlyphs_.at(code) = code == ' ' || codes.glyphs.at(code).bytes == " ";
   }
-  // Looks the terminal shows alike get the same number, once: a frame compares thousands.
-  const auto textKey = [&codes](int look) {
-    const CellLook& shown = codes.looks.at(look);
-    return std::tuple(shown.foreground, shown.background, shown.bold, shown.blink, shown.reverse);
-  };
-  const auto blankKey = [&codes](int look) {
-    const CellLook& shown = codes.looks.at(look);
-    return std::tuple(shown.background, shown.blink, shown.reverse);
-  };
-  textLooks_ = FirstOfAlike(textKey);
-  blankLooks_ = FirstOfAlike(blankKey);
+  std::map<std::tuple<int, int, bool, bool, bool>, std::int16_t> texts;
+  std::map<std::tuple<int, bool, bool>, std::int16_t> blanks;
   for (int look = 0; look < LookCount; ++look) {
-    blankOfLook_.at(look) = codes.looks.at(look).blank;
+    const CellLook& shown = codes.looks.at(look);
+    const auto first = static_cast<std::int16_t>(look);
+    const auto text = std::tuple(shown.foreground, shown.background, shown.bold, shown.blink, shown.reverse);
+    textLooks_.at(look) = texts.try_emplace(text, first).first->second;
+    blankLooks_.at(look) =
+        blanks.try_emplace(std::tuple(shown.background, shown.blink, shown.reverse), first).first->second;
+    blankOfLook_.at(look) = shown.blank;
   }
 }
 

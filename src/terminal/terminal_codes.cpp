@@ -14,14 +14,15 @@ namespace compat {
 
 namespace {
 
-// The string capabilities, each read once into the field it fills. A paste is asked to come
-// marked (BE) only where the entry says how: a terminal of other codes would show the request.
-using StringField = std::string TerminalCodes::*;
-struct StringCapability {
+// The capabilities taken as the entry has them, each read once into the field it fills. A paste
+// is asked to come marked (BE) only where the entry says how: a terminal of other codes would show
+// the request.
+template <typename Value>
+struct Capability {
   const char* name;
-  StringField field;
+  Value TerminalCodes::*field;
 };
-constexpr auto StringCapabilities = std::to_array<StringCapability>({
+constexpr auto StringCapabilities = std::to_array<Capability<std::string>>({
     {"sgr0", &TerminalCodes::normal},
     {"bold", &TerminalCodes::bold},
     {"blink", &TerminalCodes::blink},
@@ -47,13 +48,7 @@ constexpr auto StringCapabilities = std::to_array<StringCapability>({
     {"BE", &TerminalCodes::pasteMarksOn},
     {"BD", &TerminalCodes::pasteMarksOff},
 });
-
-using FlagField = bool TerminalCodes::*;
-struct FlagCapability {
-  const char* name;
-  FlagField field;
-};
-constexpr auto FlagCapabilities = std::to_array<FlagCapability>({
+constexpr auto FlagCapabilities = std::to_array<Capability<bool>>({
     {"am", &TerminalCodes::autoMargins},
     {"xenl", &TerminalCodes::wrapGlitch},
 });

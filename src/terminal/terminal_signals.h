@@ -9,7 +9,6 @@
 // through a pipe. SIGTTIN and SIGTTOU keep their default action.
 #pragma once
 
-#include <csignal>
 #include <functional>
 
 namespace compat {
