@@ -87,8 +87,7 @@ std::optional<ProgramBlink::Clock::duration> ProgramBlink::UntilChange(Clock::ti
   if (!blinking_) {
     return std::nullopt;
   }
-  const auto halves = (now - start_) / HalfPeriod;
-  return start_ + (halves + 1) * HalfPeriod - now;
+  return HalfPeriod - (now - start_) % HalfPeriod;
 }
 
 bool ProgramBlink::Turn(Clock::time_point now) {
@@ -152,10 +151,9 @@ std::string ScreenDevice::ReadKey(bool wait) {
 
 // Worked out while the terminal's entry is still loaded: not once the terminal has gone.
 void ScreenDevice::Close(const Screen& finalScreen) {
-  if (!session_.Showing()) {
-    return;
+  if (session_.Showing()) {
+    session_.HandBackWith(writer_.FinalScreen(finalScreen));
   }
-  session_.HandBackWith(writer_.FinalScreen(finalScreen));
 }
 
 void ScreenDevice::Paint(const Screen& screen) {

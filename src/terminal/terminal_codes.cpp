@@ -1,5 +1,6 @@
 #include "terminal/terminal_codes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <map>
@@ -53,35 +54,22 @@ constexpr auto FlagCapabilities = std::to_array<Capability<bool>>({
     {"xenl", &TerminalCodes::wrapGlitch},
 });
 
-// A program that runs others in windows of its own puts a variable in their environment; inside
-// it, it is the terminal the program talks to, whatever TERM claims. The innermost comes first:
-// tmux run inside GNU screen sets both.
-struct Multiplexer {
-  const char* variable;
-  bool keepsBce;  // erases fill with the background in force where the entry says bce
-};
-constexpr std::array<Multiplexer, 2> Multiplexers = {{
-    {"TMUX", true},
-    // GNU screen erases in the default colour even under an entry with bce (term xterm-256color).
-    {"STY", false},
-}};
-
-bool ErasesInBackground() {
-  for (const auto& [variable, keepsBce] : Multiplexers) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') {
-      return keepsBce && terminfo::Flag("bce");
-    }
-  }
-  return terminfo::Flag("bce");
+// Set and not empty.
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
 }
 
+// A program that runs others in windows of its own puts a variable in their environment; inside
+// it, it is the terminal the program talks to, whatever TERM claims. The innermost comes first:
+// tmux (TMUX) run inside GNU screen (STY) sets both. GNU screen erases in the default colour even
+// under an entry with bce (term xterm-256color).
+bool ErasesInBackground() { return (IsSet("TMUX") || !IsSet("STY")) && terminfo::Flag("bce"); }
+
 ColorKind ChooseColors(Palette palette) {
-  // NO_COLOR set and not empty: the user wants no colour from any program.
-  const char* noColor = std::getenv("NO_COLOR");
   const int colors = terminfo::Number("colors");
-  if ((noColor != nullptr && *noColor != '\0') || terminfo::String("setaf") == nullptr ||
-      terminfo::String("setab") == nullptr) {
+  // NO_COLOR: the user wants no colour from any program.
+  if (IsSet("NO_COLOR") || terminfo::String("setaf") == nullptr || terminfo::String("setab") == nullptr) {
     return ColorKind::Monochrome;
   }
   const bool direct = terminfo::Flag("RGB") || terminfo::Number("RGB") > 0 || terminfo::String("RGB") != nullptr;
@@ -98,26 +86,21 @@ ColorKind ChooseColors(Palette palette) {
   return colors >= FewestColors ? ColorKind::Eight : ColorKind::Monochrome;
 }
 
-// Whether the terminal's foreground string sends `color` as red, green and blue, not as a number
-// of its palette.
+// Whether setaf sends `color` as its red, green and blue, each after a separator, not as a
+// number of the terminal's palette.
 bool SentAsRgb(int color) {
-  const std::string components = std::to_string(color >> 16) + "?" + std::to_string((color >> 8) & 0xFF) + "?" +
-                                 std::to_string(color & 0xFF) + "m";
+  std::string components;
+  for (const int component : {color >> 16, (color >> 8) & 0xFF, color & 0xFF}) {
+    components += ';' + std::to_string(component);
+  }
+  components += 'm';
   const std::string sent = terminfo::WithNumbers("setaf", color, 0);
   if (sent.size() < components.size()) {
     return false;
   }
-  const std::string_view end = std::string_view(sent).substr(sent.size() - components.size());
-  const auto separator = [](char byte) { return byte == ';' || byte == ':'; };
-  for (std::size_t index = 0; index < end.size(); ++index) {
-    const char expected = components.at(index);
-    if (expected == '?' ? !separator(end.at(index)) : end.at(index) != expected) {
-      return false;
-    }
-  }
-  // Not the tail of a longer number: a separator comes before the red component.
-  const std::size_t before = sent.size() - components.size();
-  return before > 0 && separator(sent.at(before - 1));
+  std::string end = sent.substr(sent.size() - components.size());
+  std::replace(end.begin(), end.end(), ':', ';');
+  return end == components;
 }
 
 // A direct-colour terminal takes its smallest values as numbers of its own palette (below 8, 16
