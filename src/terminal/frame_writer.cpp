@@ -10,8 +10,7 @@ namespace compat {
 
 namespace {
 
-// Fewer cells becoming blanks of one background than this are not worth a clear of the screen:
-// four rows' worth.
+// A clear pays only where four rows' worth of cells or more become blanks of one background.
 constexpr int BlanksForAClear = 4 * ScreenColumns;
 
 // Unchanged cells between two changes are written again, rather than moved past, only up to this
@@ -39,8 +38,7 @@ void FrameWriter::Forget() {
   outsideBlack_ = false;
 }
 
-// Cells are three bytes with no padding, so rows compare as memory at once: most rows of a frame
-// are as they were.
+// Cells have no padding, so rows compare as memory: most rows of a frame are as they were.
 static_assert(std::has_unique_object_representations_v<Cell>);
 bool FrameWriter::SameRow(const Screen& screen, int row) const {
   return sentKnown_ &&
@@ -109,8 +107,7 @@ void FrameWriter::PaintRow(const Screen& screen, int row) {
     }
     ++column;
   }
-  // Every cell of the row now shows as the screen has it: kept as the screen has it, the row
-  // compares as memory while it stays so.
+  // Kept as the screen has it, the row compares as memory while it stays so.
   sent_.cells[row] = target;
 }
 
@@ -247,10 +244,9 @@ std::string FrameWriter::Notice(std::span<const std::string_view> lines, const S
   return std::move(out_);
 }
 
-// Where the normal screen comes back, the shell's lines on it first scroll up into the terminal's
-// history, so that the rows go over none of them. Where it never went (GNU screen's default,
-// mosh, xterm's titeInhibit), the cursor is wherever the frames left it: the rows go out from a
-// move to the top all the same.
+// The shell's lines on the normal screen first scroll up into the history, so that the rows go
+// over none of them. Where the screen never changed (GNU screen's default, mosh, xterm's
+// titeInhibit), the rows go out from the top all the same.
 std::string FrameWriter::FinalScreen(const Screen& screen) {
   Forget();
   cells_.StopLineDrawing();

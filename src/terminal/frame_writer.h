@@ -1,9 +1,7 @@
-// The renderer: turns each frame into the bytes that take the terminal from what it was last
-// sent to the new screen, with the strings of its entry (TerminalCodes). It keeps the one copy of
-// what the terminal shows and diffs against it: rows the same in memory are skipped, only cells
-// that show otherwise are written, and a frame where many cells become blanks of one background
-// starts with a clear. Every move is one that cannot scroll, and the last column is written as
-// am and xenl say. Pure: it writes nothing itself.
+// The renderer: the bytes that take the terminal from what it was last sent to each new screen.
+// It keeps the one copy of what the terminal shows and diffs each row against it, writing only the
+// cells that show otherwise, and starts with a clear where many cells become blanks of one
+// background. Pure: it writes nothing itself.
 #pragma once
 
 #include <optional>

@@ -39,10 +39,9 @@ int CountFromEnvironment(const char* variable) {
   return error == std::errc{} && rest == text.data() + text.size() && count > 0 ? count : 0;
 }
 
-// The window's rows or columns as the terminal reports them; a terminal that reports 0 (a
-// serial line, some remote sessions) is taken at the environment's word, then at terminfo's. A
-// larger window is taken as `largest`, so that a size from a broken terminal or environment
-// (65535 by 65535) costs no more memory.
+// The window's rows or columns as the terminal reports them, else (0 from a serial line, some
+// remote sessions) as the environment, then terminfo, says; at most `largest`, so that a broken
+// size (65535 by 65535) costs no more memory.
 int SizeOrFallback(int reported, const char* variable, const char* capability, int largest) {
   int size = reported > 0 ? reported : CountFromEnvironment(variable);
   if (size <= 0) {
@@ -173,8 +172,7 @@ void ScreenDevice::Paint(const Screen& screen) {
 // the blinking screen's own, whose blinking cells may have lost their text in the writer's.
 void ScreenDevice::DrawAgain() { Paint(blink_.Blinks() ? blink_.Shown() : Screen(writer_.Shown())); }
 
-// The blinking the terminal cannot do: the blinking cells drawn again at each turn of the half
-// period, and nothing else.
+// The blinking cells drawn again at each turn of the half period, and nothing else.
 void ScreenDevice::Blink() {
   if (session_.Showing() && !tooSmall_ && blink_.Turn(ProgramBlink::Clock::now())) {
     Paint(blink_.Shown());

@@ -27,8 +27,7 @@ class ShownAlike {
   std::array<bool, LookCount> blankOfLook_{};  // the look shows every glyph as a blank
 };
 
-// The comparisons run for every cell of a changed row: inline, so that a frame makes no call per
-// cell.
+// Inline: they run for every cell of a changed row.
 inline bool ShownAlike::IsBlank(const Cell& cell) const {
   return blankGlyphs_[cell.character] || blankOfLook_[LookIndexOf(cell)];
 }

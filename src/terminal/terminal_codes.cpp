@@ -15,9 +15,8 @@ namespace compat {
 
 namespace {
 
-// The capabilities taken as the entry has them, each read once into the field it fills. A paste
-// is asked to come marked (BE) only where the entry says how: a terminal of other codes would show
-// the request.
+// The capabilities read as they stand, each once into its field. A paste is asked to come marked
+// (BE) only where the entry says how: a terminal of other codes would show the request.
 template <typename Value>
 struct Capability {
   const char* name;
