@@ -121,8 +121,8 @@ bool CellWriter::IsCorner(int row, int column) const {
   return codes_.WrapsAtOnce() && row == windowRows_ - 1 && column == windowColumns_ - 1;
 }
 
-// The shortest move from row `from` to row `to` in the same column, by a number, to the row, or by
-// one row at a time, none of them from a row where it would scroll; "" when the entry has none.
+// The shortest move between rows in one column, none from a row where it would scroll; "" when
+// the entry has none.
 std::string_view CellWriter::Vertical(int from, int to) const {
   if (from == to) {
     return "";

@@ -156,9 +156,8 @@ void FrameWriter::ClearTo(const Screen& screen, int look) {
   outsideBlack_ = alike_.LookAlike(CellOfLook(look), BlackBlank);
 }
 
-// The look to clear the screen to before painting, if a clear pays: where many cells become
-// blanks of one background, each would be erased or written on its own, and one clear leaves
-// them all. On a screen not known nothing can be kept, and a clear always pays.
+// The look to clear to first, where a clear pays: one clear leaves the many new blanks of one
+// background that would each be erased or written. On a screen not known, it always pays.
 std::optional<int> FrameWriter::BlankToClearTo(const Screen& screen) const {
   std::array<int, BackgroundCount> counts{};
   for (int row = 0; row < ScreenRows; ++row) {

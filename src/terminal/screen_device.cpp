@@ -20,8 +20,7 @@ constexpr std::array<std::string_view, 2> SmallWindowNotice = {
     "Please make it at least 80 columns by 25 rows.",
 };
 
-// The entry was loaded by the check that the terminal is usable: it is read once, and let go on
-// the way out.
+// The entry the usability check loaded: read once, and let go on the way out.
 std::unique_ptr<TerminalCodes> ReadCodes(TerminalSession& session, Palette palette) {
   session.AddRestoreStep([] { terminfo::Unload(); });
   return ReadTerminalCodes(session.Charset(), palette);
@@ -30,10 +29,7 @@ std::unique_ptr<TerminalCodes> ReadCodes(TerminalSession& session, Palette palet
 // A count of rows or columns from the environment (LINES, COLUMNS), or 0 when it holds none.
 int CountFromEnvironment(const char* variable) {
   const char* value = std::getenv(variable);
-  if (value == nullptr) {
-    return 0;
-  }
-  const std::string_view text(value);
+  const std::string_view text = value == nullptr ? "" : value;
   int count = 0;
   const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), count);
   return error == std::errc{} && rest == text.data() + text.size() && count > 0 ? count : 0;
@@ -80,8 +76,6 @@ void ProgramBlink::Show(const Screen& screen, Clock::time_point now) {
   }
 }
 
-bool ProgramBlink::TextHiddenAt(Clock::time_point now) const { return (now - start_) / HalfPeriod % 2 == 1; }
-
 std::optional<ProgramBlink::Clock::duration> ProgramBlink::UntilChange(Clock::time_point now) const {
   if (!blinking_) {
     return std::nullopt;
@@ -90,10 +84,11 @@ std::optional<ProgramBlink::Clock::duration> ProgramBlink::UntilChange(Clock::ti
 }
 
 bool ProgramBlink::Turn(Clock::time_point now) {
-  if (!blinking_ || TextHiddenAt(now) == textHidden_) {
+  const bool hidden = (now - start_) / HalfPeriod % 2 == 1;
+  if (!blinking_ || hidden == textHidden_) {
     return false;
   }
-  textHidden_ = TextHiddenAt(now);
+  textHidden_ = hidden;
   return true;
 }
 

@@ -37,8 +37,6 @@ class ProgramBlink {
   [[nodiscard]] Screen Visible(const Screen& screen) const;
 
  private:
-  [[nodiscard]] bool TextHiddenAt(Clock::time_point now) const;
-
   bool blinking_ = false;
   Clock::time_point start_;  // the blinking cells' text shows from here for a half period
   bool textHidden_ = false;  // as last drawn

@@ -59,10 +59,9 @@ bool IsSet(const char* variable) {
   return value != nullptr && *value != '\0';
 }
 
-// A program that runs others in windows of its own puts a variable in their environment; inside
-// it, it is the terminal the program talks to, whatever TERM claims. The innermost comes first:
-// tmux (TMUX) run inside GNU screen (STY) sets both. GNU screen erases in the default colour even
-// under an entry with bce (term xterm-256color).
+// Inside tmux (TMUX) or GNU screen (STY), that is the terminal the program talks to, whatever TERM
+// claims; the innermost counts (tmux in GNU screen sets both). GNU screen erases in the default
+// colour even under an entry with bce (term xterm-256color).
 bool ErasesInBackground() { return (IsSet("TMUX") || !IsSet("STY")) && terminfo::Flag("bce"); }
 
 ColorKind ChooseColors(Palette palette) {

@@ -33,10 +33,7 @@ alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
 // Ends the program by `number` as it would have ended without us, the terminal handed back.
 [[noreturn]] void HandBackAndDie(int number) {
   HandBackTerminal();
-  struct sigaction fallback = {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(number, &fallback, nullptr);
+  signal(number, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, number);
