@@ -121,8 +121,8 @@ bool CellWriter::IsCorner(int row, int column) const {
   return codes_.WrapsAtOnce() && row == windowRows_ - 1 && column == windowColumns_ - 1;
 }
 
-// The shortest move from row `from` to row `to` in the same column, by a number, to the row, or by
-// one row at a time, none of them from a row where it would scroll; "" when the entry has none.
+// The shortest move between rows in one column, none from a row where it would scroll; "" when
+// the entry has none.
 std::string_view CellWriter::Vertical(int from, int to) const {
   if (from == to) {
     return "";
@@ -131,19 +131,17 @@ std::string_view CellWriter::Vertical(int from, int to) const {
   ShortestMove candidates;
   candidates.Consider(to < from ? codes_.up.For(steps) : codes_.down.For(steps));
   candidates.Consider(codes_.toRow.For(to));
-  // Moving up ends on row 0 at the highest: no step starts there. Moving down no step starts
-  // on the bottom row.
+  // No step down starts on the bottom row; steps up end on row 0 at the highest.
   if (steps <= RepeatedStepsAtMost && to < windowRows_) {
     candidates.Consider((to < from ? upSteps_ : downSteps_).at(steps - 1));
   }
   return candidates.Part();
 }
 
-// Only moves that cannot scroll: the absolute one, and moves by a number up or down and along the
-// row, each the shortest way the entry has; the absolute move is kept on a tie. A relative move
-// shorter than any absolute one is taken without working the absolute one out: that lookup, with
-// the caches cold after a wait for a key, costs more than the rest of the moves (7 to 10 us of a
-// frame's 15 us, some 5 % of a key's latency).
+// Only moves that cannot scroll, the shortest the entry has; the absolute one wins a tie. A
+// relative move shorter than any absolute one is taken without looking the absolute one up: with
+// the caches cold after a wait for a key, that lookup costs more than the rest of the moves (7 to
+// 10 us of a frame's 15 us, some 5 % of a key's latency).
 std::string CellWriter::MoveCodes(const Pen& pen, int row, int column) const {
   if (pen.row == row && pen.column == column) {
     return "";

@@ -1,6 +1,5 @@
-// The bytes that write cells and blanks where the cursor is, and that move it the shortest way
-// that cannot scroll, with the strings of the terminal's entry: what a renderer sends, one cell
-// at a time. Pure.
+// What a renderer sends one cell at a time: cells and blanks where the cursor is, and the
+// shortest move that cannot scroll. Pure.
 #pragma once
 
 #include <array>

@@ -63,10 +63,7 @@ constexpr auto LineDrawings = std::to_array<LineDrawing>({
 constexpr std::size_t LongestCharacter = 16;
 
 bool IsControlByte(const std::string& bytes) {
-  if (bytes.size() != 1) {
-    return false;
-  }
-  const auto byte = static_cast<unsigned char>(bytes.front());
+  const auto byte = bytes.size() == 1 ? static_cast<unsigned char>(bytes.front()) : FirstPrintableCode;
   return byte < FirstPrintableCode || byte == DeleteCode;
 }
 

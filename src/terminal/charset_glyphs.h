@@ -1,7 +1,5 @@
-// Which code page 437 glyphs a character set has, and the bytes of each in it: a terminal in a
-// locale that is not UTF-8 is sent the glyphs its character set has as those characters, and
-// stand-ins for the rest: line-drawing characters where the terminal has them, ASCII look-alikes
-// everywhere else. Pure but for iconv, which UTF-8 does without.
+// Which code page 437 glyphs a character set has, and their bytes in it; the rest go out as line
+// drawing where the terminal has it, else as ASCII look-alikes. Pure but for iconv.
 #pragma once
 
 #include <array>

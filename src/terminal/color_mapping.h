@@ -1,6 +1,5 @@
-// How the PC colours of a cell come out on each kind of real terminal: the kinds of colour a
-// terminal takes, the fixed part of the 256-colour table, and each cell's look in terminal terms.
-// Pure.
+// How a cell's PC colours come out on each kind of terminal, with the fixed part of the
+// 256-colour table. Pure.
 #pragma once
 
 #include <array>

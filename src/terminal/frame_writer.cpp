@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -11,8 +10,7 @@ namespace compat {
 
 namespace {
 
-// Fewer cells becoming blanks of one background than this are not worth a clear of the screen:
-// four rows' worth.
+// A clear pays only where four rows' worth of cells or more become blanks of one background.
 constexpr int BlanksForAClear = 4 * ScreenColumns;
 
 // Unchanged cells between two changes are written again, rather than moved past, only up to this
@@ -34,31 +32,30 @@ void FrameWriter::SetWindow(int rows, int columns) {
 
 // What was sent stays in place, unread while it is not known: no new screen is made for it.
 void FrameWriter::Forget() {
-  state_.out.clear();
-  state_.pen = Pen{};
-  state_.sentKnown = false;
-  state_.outsideBlack = false;
+  out_.clear();
+  pen_ = Pen{};
+  sentKnown_ = false;
+  outsideBlack_ = false;
 }
 
-// Cells are three bytes with no padding, so rows compare as memory at once: most rows of a frame
-// are as they were.
+// Cells have no padding, so rows compare as memory: most rows of a frame are as they were.
 static_assert(std::has_unique_object_representations_v<Cell>);
-bool FrameWriter::SameRow(const Draft& draft, const Screen& screen, int row) {
-  return draft.sentKnown &&
-         std::memcmp(draft.sent.cells.at(row).data(), screen.cells.at(row).data(), sizeof(Cell) * ScreenColumns) == 0;
+bool FrameWriter::SameRow(const Screen& screen, int row) const {
+  return sentKnown_ &&
+         std::memcmp(sent_.cells.at(row).data(), screen.cells.at(row).data(), sizeof(Cell) * ScreenColumns) == 0;
 }
 
-void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
-  if (SameRow(draft, screen, row)) {
+void FrameWriter::PaintRow(const Screen& screen, int row) {
+  if (SameRow(screen, row)) {
     return;
   }
-  const auto& sent = draft.sent.cells[row];
+  const auto& sent = sent_.cells[row];
   const auto& target = screen.cells[row];
-  Pen& pen = draft.pen;
+  Pen& pen = pen_;
   int column = 0;
   for (;;) {
     // The sent row is kept as it was until the row is done: only cells that show otherwise are written.
-    while (column < ScreenColumns && draft.sentKnown && alike_.LookAlike(sent[column], target[column])) {
+    while (column < ScreenColumns && sentKnown_ && alike_.LookAlike(sent[column], target[column])) {
       ++column;
     }
     if (column == ScreenColumns) {
@@ -68,11 +65,11 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
     if (pen.row == row && pen.column >= 0 && pen.column < column && column - pen.column <= WriteThroughLimit &&
         cells_.CellsCost(pen, screen, row, pen.column, column - 1) <= move.size()) {
       while (pen.column < column) {
-        cells_.WriteCell(draft.out, pen, target[pen.column]);
+        cells_.WriteCell(out_, pen, target[pen.column]);
       }
       move.clear();
     }
-    draft.out += move;
+    out_ += move;
     pen.row = row;
     pen.column = column;
     const Cell& cell = target[column];
@@ -94,7 +91,7 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
         cells_.Move(erase, erased, row, end);
       }
       if (canErase && erase.size() < cells_.BlanksCost(pen, screen, row, column, end - 1)) {
-        draft.out += erase;
+        out_ += erase;
         pen = erased;
         column = end;
         continue;
@@ -103,47 +100,46 @@ void FrameWriter::PaintRow(Draft& draft, const Screen& screen, int row) const {
     if (cells_.IsCorner(row, column)) {
       // Not written: it would scroll the window. A blank still shows by an erase.
       if (alike_.IsBlank(cell) && codes_.ErasesTo(look) && !codes_.eraseLine.empty()) {
-        cells_.Blanks(draft.out, pen, look, 1, true);
+        cells_.Blanks(out_, pen, look, 1, true);
       }
     } else {
-      cells_.WriteCell(draft.out, pen, cell);
+      cells_.WriteCell(out_, pen, cell);
     }
     ++column;
   }
-  // Every cell of the row now shows as the screen has it: kept as the screen has it, the row
-  // compares as memory while it stays so.
-  draft.sent.cells[row] = target;
+  // Kept as the screen has it, the row compares as memory while it stays so.
+  sent_.cells[row] = target;
 }
 
 // Row `row` of the window from column `first` on, black.
-void FrameWriter::Blacken(Draft& draft, int row, int first) const {
-  cells_.Move(draft.out, draft.pen, row, first);
+void FrameWriter::Blacken(int row, int first) {
+  cells_.Move(out_, pen_, row, first);
   if (codes_.ErasesTo(BlackLook) && !codes_.eraseLine.empty()) {
-    cells_.Blanks(draft.out, draft.pen, BlackLook, cells_.WindowColumns() - first, true);
+    cells_.Blanks(out_, pen_, BlackLook, cells_.WindowColumns() - first, true);
     return;
   }
   for (int column = first; column < cells_.WindowColumns() && !cells_.IsCorner(row, column); ++column) {
-    cells_.WriteCell(draft.out, draft.pen, BlackBlank);
+    cells_.WriteCell(out_, pen_, BlackBlank);
   }
 }
 
 // The window beyond the 80x25 screen, black.
-void FrameWriter::PaintOutside(Draft& draft) const {
+void FrameWriter::PaintOutside() {
   for (int row = 0; row < cells_.WindowRows(); ++row) {
     if (const int first = row < ScreenRows ? ScreenColumns : 0; first < cells_.WindowColumns()) {
-      Blacken(draft, row, first);
+      Blacken(row, first);
     }
   }
-  draft.outsideBlack = true;
+  outsideBlack_ = true;
 }
 
 // What the clear leaves is kept as the screen has its blanks of that look, where it has one: the
 // rows of those blanks alone then compare as memory.
-void FrameWriter::ClearTo(Draft& draft, const Screen& screen, int look) const {
-  cells_.SetLook(draft.out, draft.pen, look, true);
-  draft.out += codes_.clear;
-  draft.pen.row = 0;
-  draft.pen.column = 0;
+void FrameWriter::ClearTo(const Screen& screen, int look) {
+  cells_.SetLook(out_, pen_, look, true);
+  out_ += codes_.clear;
+  pen_.row = 0;
+  pen_.column = 0;
   Cell left = CellOfLook(look);
   for (const auto& row : screen.cells) {
     const auto* found =
@@ -153,133 +149,120 @@ void FrameWriter::ClearTo(Draft& draft, const Screen& screen, int look) const {
       break;
     }
   }
-  for (auto& row : draft.sent.cells) {
+  for (auto& row : sent_.cells) {
     row.fill(left);
   }
-  draft.sentKnown = true;
-  draft.outsideBlack = alike_.LookAlike(CellOfLook(look), BlackBlank);
+  sentKnown_ = true;
+  outsideBlack_ = alike_.LookAlike(CellOfLook(look), BlackBlank);
 }
 
-// The look to clear the screen to before painting, if a clear pays: where many cells become
-// blanks of one background, each would be erased or written on its own, and one clear leaves
-// them all. On a screen not known nothing can be kept, and a clear always pays.
-std::optional<int> FrameWriter::BlankToClearTo(const Draft& draft, const Screen& screen) const {
+// The look to clear to first, where a clear pays: one clear leaves the many new blanks of one
+// background that would each be erased or written. On a screen not known, it always pays.
+std::optional<int> FrameWriter::BlankToClearTo(const Screen& screen) const {
   std::array<int, BackgroundCount> counts{};
   for (int row = 0; row < ScreenRows; ++row) {
-    if (SameRow(draft, screen, row)) {
+    if (SameRow(screen, row)) {
       continue;
     }
     for (int column = 0; column < ScreenColumns; ++column) {
       const Cell& cell = screen.cells[row][column];
       if (alike_.IsBlank(cell) && !cell.Blinks() &&
-          (!draft.sentKnown || !alike_.LookAlike(draft.sent.cells[row][column], cell))) {
+          (!sentKnown_ || !alike_.LookAlike(sent_.cells[row][column], cell))) {
         ++counts.at(cell.background % BackgroundCount);
       }
     }
   }
   const auto commonest = std::max_element(counts.begin(), counts.end()) - counts.begin();
   const int look = LookIndexOf(Cell{' ', BlackBlank.foreground, static_cast<std::uint8_t>(commonest)});
-  if ((draft.sentKnown && counts.at(commonest) < BlanksForAClear) || !codes_.ErasesTo(look)) {
+  if ((sentKnown_ && counts.at(commonest) < BlanksForAClear) || !codes_.ErasesTo(look)) {
     return std::nullopt;
   }
   return look;
 }
 
-void FrameWriter::HideCursor(Draft& draft) const {
-  if (draft.pen.cursorShown != Known::No && !codes_.hideCursor.empty()) {
-    draft.out += codes_.hideCursor;
-    draft.pen.cursorShown = Known::No;
+void FrameWriter::HideCursor() {
+  if (pen_.cursorShown != Known::No && !codes_.hideCursor.empty()) {
+    out_ += codes_.hideCursor;
+    pen_.cursorShown = Known::No;
   }
 }
 
-void FrameWriter::PlaceCursor(Draft& draft, const Screen& screen, bool cursorVisible) const {
+void FrameWriter::PlaceCursor(const Screen& screen, bool cursorVisible) {
   // A cursor that cannot be hidden shows where the screen has it.
   if (cursorVisible || codes_.hideCursor.empty()) {
-    cells_.Move(draft.out, draft.pen, screen.cursorRow - 1, std::clamp(screen.cursorColumn, 1, ScreenColumns) - 1);
+    cells_.Move(out_, pen_, screen.cursorRow - 1, std::clamp(screen.cursorColumn, 1, ScreenColumns) - 1);
   }
-  if (cursorVisible && draft.pen.cursorShown != Known::Yes) {
-    draft.out += codes_.showCursor;
-    draft.pen.cursorShown = Known::Yes;
-  }
-}
-
-void FrameWriter::Paint(Draft& draft, const Screen& screen) const {
-  for (int row = 0; row < ScreenRows; ++row) {
-    PaintRow(draft, screen, row);
-  }
-  draft.sentKnown = true;
-  if (!draft.outsideBlack) {
-    PaintOutside(draft);
+  if (cursorVisible && pen_.cursorShown != Known::Yes) {
+    out_ += codes_.showCursor;
+    pen_.cursorShown = Known::Yes;
   }
 }
 
 std::string FrameWriter::Frame(const Screen& screen, bool cursorVisible) {
-  Draft& draft = state_;
-  draft.out.clear();
+  out_.clear();
   if (!cursorVisible) {
-    HideCursor(draft);
+    HideCursor();
   }
   // A clear of the whole screen would leave the shell's screen in a one-screen terminal's history.
   if (codes_.ownScreen && !codes_.clear.empty()) {
-    if (const std::optional<int> blank = BlankToClearTo(draft, screen)) {
-      ClearTo(draft, screen, *blank);
-    }
-  }
-  Paint(draft, screen);
-  PlaceCursor(draft, screen, cursorVisible);
-  draft.sent.cursorRow = screen.cursorRow;
-  draft.sent.cursorColumn = screen.cursorColumn;
-  return std::move(draft.out);
-}
-
-std::string FrameWriter::Notice(std::span<const std::string_view> lines, const Screen& screen) {
-  Draft& draft = state_;
-  draft.out.clear();
-  draft.sent = screen;
-  HideCursor(draft);
-  for (int row = 0; row < cells_.WindowRows(); ++row) {
-    Blacken(draft, row, 0);
-  }
-  int row = 0;
-  for (const std::string_view line : lines) {
-    if (row == cells_.WindowRows()) {
-      break;
-    }
-    cells_.Move(draft.out, draft.pen, row, 0);
-    for (int column = 0; column < static_cast<int>(line.size()) && column < cells_.WindowColumns(); ++column) {
-      if (!cells_.IsCorner(row, column)) {
-        cells_.WriteCell(draft.out, draft.pen,
-                         Cell{static_cast<std::uint8_t>(line.at(column)), BlackBlank.foreground, 0});
-      }
-    }
-    ++row;
-  }
-  draft.sentKnown = false;
-  draft.outsideBlack = false;
-  return std::move(draft.out);
-}
-
-// Where the normal screen comes back, the shell's lines on it first scroll up into the terminal's
-// history, so that the rows go over none of them. Where it never went (GNU screen's default,
-// mosh, xterm's titeInhibit), the cursor is wherever the frames left it: the rows go out from a
-// move to the top all the same.
-std::string FrameWriter::FinalScreen(const Screen& screen) {
-  Forget();
-  cells_.StopLineDrawing();
-  state_.pen.cursorShown = Known::Yes;
-  if (codes_.ownScreen && !codes_.scrollForward.empty()) {
-    cells_.Move(state_.out, state_.pen, cells_.WindowRows() - 1, 0);
-    for (int row = 0; row < cells_.WindowRows(); ++row) {
-      state_.out += codes_.scrollForward;
+    if (const std::optional<int> blank = BlankToClearTo(screen)) {
+      ClearTo(screen, *blank);
     }
   }
   for (int row = 0; row < ScreenRows; ++row) {
-    PaintRow(state_, screen, row);
+    PaintRow(screen, row);
   }
-  cells_.Move(state_.out, state_.pen, std::clamp(screen.cursorRow, 1, ScreenRows) - 1,
+  sentKnown_ = true;
+  if (!outsideBlack_) {
+    PaintOutside();
+  }
+  PlaceCursor(screen, cursorVisible);
+  sent_.cursorRow = screen.cursorRow;
+  sent_.cursorColumn = screen.cursorColumn;
+  return std::move(out_);
+}
+
+std::string FrameWriter::Notice(std::span<const std::string_view> lines, const Screen& screen) {
+  out_.clear();
+  sent_ = screen;
+  HideCursor();
+  for (int row = 0; row < cells_.WindowRows(); ++row) {
+    Blacken(row, 0);
+  }
+  for (int row = 0; row < std::min(static_cast<int>(lines.size()), cells_.WindowRows()); ++row) {
+    const std::string_view line = lines[row];
+    cells_.Move(out_, pen_, row, 0);
+    for (int column = 0; column < static_cast<int>(line.size()) && column < cells_.WindowColumns(); ++column) {
+      if (!cells_.IsCorner(row, column)) {
+        cells_.WriteCell(out_, pen_, Cell{static_cast<std::uint8_t>(line.at(column)), BlackBlank.foreground, 0});
+      }
+    }
+  }
+  sentKnown_ = false;
+  outsideBlack_ = false;
+  return std::move(out_);
+}
+
+// The shell's lines on the normal screen first scroll up into the history, so that the rows go
+// over none of them. Where the screen never changed (GNU screen's default, mosh, xterm's
+// titeInhibit), the rows go out from the top all the same.
+std::string FrameWriter::FinalScreen(const Screen& screen) {
+  Forget();
+  cells_.StopLineDrawing();
+  pen_.cursorShown = Known::Yes;
+  if (codes_.ownScreen && !codes_.scrollForward.empty()) {
+    cells_.Move(out_, pen_, cells_.WindowRows() - 1, 0);
+    for (int row = 0; row < cells_.WindowRows(); ++row) {
+      out_ += codes_.scrollForward;
+    }
+  }
+  for (int row = 0; row < ScreenRows; ++row) {
+    PaintRow(screen, row);
+  }
+  cells_.Move(out_, pen_, std::clamp(screen.cursorRow, 1, ScreenRows) - 1,
               std::clamp(screen.cursorColumn, 1, ScreenColumns) - 1);
-  state_.out += codes_.normal;
-  return std::move(state_.out);
+  out_ += codes_.normal;
+  return std::move(out_);
 }
 
 }  // namespace compat

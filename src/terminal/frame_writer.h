@@ -1,9 +1,7 @@
-// The renderer: turns each frame into the bytes that take the terminal from what it was last
-// sent to the new screen, with the strings of its entry (TerminalCodes). It keeps the one copy of
-// what the terminal shows and diffs against it: rows the same in memory are skipped, only cells
-// that show otherwise are written, and a frame where many cells become blanks of one background
-// starts with a clear. Every move is one that cannot scroll, and the last column is written as
-// am and xenl say. Pure: it writes nothing itself.
+// The renderer: the bytes that take the terminal from what it was last sent to each new screen.
+// It keeps the one copy of what the terminal shows and diffs each row against it, writing only the
+// cells that show otherwise, and starts with a clear where many cells become blanks of one
+// background. Pure: it writes nothing itself.
 #pragma once
 
 #include <optional>
@@ -29,36 +27,31 @@ class FrameWriter {
   // `lines` in light grey at the top of a black window, in front of `screen`, which Shown gives.
   [[nodiscard]] std::string Notice(std::span<const std::string_view> lines, const Screen& screen);
   // The screen last given, to draw again after a resize or a stop: the one copy of it.
-  [[nodiscard]] const Screen& Shown() const { return state_.sent; }
+  [[nodiscard]] const Screen& Shown() const { return sent_; }
   // `screen` left on the normal screen once the terminal is handed back, with stand-ins for line
   // drawing and the normal look. The last call: the line-drawing set is not used again.
   [[nodiscard]] std::string FinalScreen(const Screen& screen);
 
  private:
-  // The frame being drawn, with what the terminal then shows.
-  struct Draft {
-    std::string out;
-    Pen pen;
-    Screen sent;
-    bool sentKnown = false;
-    bool outsideBlack = false;  // the window beyond 80x25 is black
-  };
+  void PaintRow(const Screen& screen, int row);
+  void PaintOutside();
+  void Blacken(int row, int first);
+  void HideCursor();
+  void ClearTo(const Screen& screen, int look);
+  void PlaceCursor(const Screen& screen, bool cursorVisible);
 
-  void Paint(Draft& draft, const Screen& screen) const;
-  void PaintRow(Draft& draft, const Screen& screen, int row) const;
-  void PaintOutside(Draft& draft) const;
-  void Blacken(Draft& draft, int row, int first) const;
-  void HideCursor(Draft& draft) const;
-  void ClearTo(Draft& draft, const Screen& screen, int look) const;
-  void PlaceCursor(Draft& draft, const Screen& screen, bool cursorVisible) const;
-
-  [[nodiscard]] static bool SameRow(const Draft& draft, const Screen& screen, int row);
-  [[nodiscard]] std::optional<int> BlankToClearTo(const Draft& draft, const Screen& screen) const;
+  [[nodiscard]] bool SameRow(const Screen& screen, int row) const;
+  [[nodiscard]] std::optional<int> BlankToClearTo(const Screen& screen) const;
 
   const TerminalCodes& codes_;
   CellWriter cells_;
   const ShownAlike& alike_;
-  Draft state_;
+  // The frame being drawn, and what the terminal then shows.
+  std::string out_;
+  Pen pen_;
+  Screen sent_;
+  bool sentKnown_ = false;
+  bool outsideBlack_ = false;  // the window beyond 80x25 is black
 };
 
 }  // namespace compat

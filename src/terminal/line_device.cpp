@@ -1,6 +1,7 @@
 #include "terminal/line_device.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/key_text.h"
@@ -89,11 +90,7 @@ std::string LineWriter::Frame(const Screen& screen, bool cursorVisible) {
   return out;
 }
 
-std::string LineWriter::Close() {
-  const bool open = lineOpen_;
-  lineOpen_ = false;
-  return open ? std::string(LineEnd) : "";
-}
+std::string LineWriter::Close() { return std::exchange(lineOpen_, false) ? std::string(LineEnd) : ""; }
 
 // The modes alone: nothing to hand back on the screen.
 LineDevice::LineDevice() : lines_(session_.Charset()) { session_.TakeTerminal("", "", "\a"); }

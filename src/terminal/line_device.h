@@ -1,6 +1,5 @@
-// The terminal used without cursor moves (a screen reader, a braille display, an editor's shell,
-// a terminal that cannot place the cursor): each screen's text written as lines, a line being
-// typed echoed key by key.
+// The terminal without cursor moves (a screen reader, a braille display, an editor's shell, a
+// terminal that cannot place the cursor): each screen's text as lines.
 #pragma once
 
 #include <string>
@@ -13,9 +12,8 @@
 
 namespace compat {
 
-// The screens as lines of text: each new frame's meaningful text written once, in reading order,
-// and a line being typed echoed as typed, a character taken back by Backspace erased. Pure: it
-// writes nothing itself.
+// Each new frame's meaningful text once, in reading order, and a line being typed echoed as
+// typed, Backspace erasing. Pure: it writes nothing itself.
 class LineWriter {
  public:
   // For `charset` as iconv names it.

@@ -20,8 +20,7 @@ constexpr std::array<std::string_view, 2> SmallWindowNotice = {
     "Please make it at least 80 columns by 25 rows.",
 };
 
-// The entry was loaded by the check that the terminal is usable: it is read once, and let go on
-// the way out.
+// The entry the usability check loaded: read once, and let go on the way out.
 std::unique_ptr<TerminalCodes> ReadCodes(TerminalSession& session, Palette palette) {
   session.AddRestoreStep([] { terminfo::Unload(); });
   return ReadTerminalCodes(session.Charset(), palette);
@@ -30,19 +29,15 @@ std::unique_ptr<TerminalCodes> ReadCodes(TerminalSession& session, Palette palet
 // A count of rows or columns from the environment (LINES, COLUMNS), or 0 when it holds none.
 int CountFromEnvironment(const char* variable) {
   const char* value = std::getenv(variable);
-  if (value == nullptr) {
-    return 0;
-  }
-  const std::string_view text(value);
+  const std::string_view text = value == nullptr ? "" : value;
   int count = 0;
   const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), count);
   return error == std::errc{} && rest == text.data() + text.size() && count > 0 ? count : 0;
 }
 
-// The window's rows or columns as the terminal reports them; a terminal that reports 0 (a
-// serial line, some remote sessions) is taken at the environment's word, then at terminfo's. A
-// larger window is taken as `largest`, so that a size from a broken terminal or environment
-// (65535 by 65535) costs no more memory.
+// The window's rows or columns as the terminal reports them, else (0 from a serial line, some
+// remote sessions) as the environment, then terminfo, says; at most `largest`, so that a broken
+// size (65535 by 65535) costs no more memory.
 int SizeOrFallback(int reported, const char* variable, const char* capability, int largest) {
   int size = reported > 0 ? reported : CountFromEnvironment(variable);
   if (size <= 0) {
@@ -81,21 +76,19 @@ void ProgramBlink::Show(const Screen& screen, Clock::time_point now) {
   }
 }
 
-bool ProgramBlink::TextHiddenAt(Clock::time_point now) const { return (now - start_) / HalfPeriod % 2 == 1; }
-
 std::optional<ProgramBlink::Clock::duration> ProgramBlink::UntilChange(Clock::time_point now) const {
   if (!blinking_) {
     return std::nullopt;
   }
-  const auto halves = (now - start_) / HalfPeriod;
-  return start_ + (halves + 1) * HalfPeriod - now;
+  return HalfPeriod - (now - start_) % HalfPeriod;
 }
 
 bool ProgramBlink::Turn(Clock::time_point now) {
-  if (!blinking_ || TextHiddenAt(now) == textHidden_) {
+  const bool hidden = (now - start_) / HalfPeriod % 2 == 1;
+  if (!blinking_ || hidden == textHidden_) {
     return false;
   }
-  textHidden_ = TextHiddenAt(now);
+  textHidden_ = hidden;
   return true;
 }
 
@@ -152,10 +145,9 @@ std::string ScreenDevice::ReadKey(bool wait) {
 
 // Worked out while the terminal's entry is still loaded: not once the terminal has gone.
 void ScreenDevice::Close(const Screen& finalScreen) {
-  if (!session_.Showing()) {
-    return;
+  if (session_.Showing()) {
+    session_.HandBackWith(writer_.FinalScreen(finalScreen));
   }
-  session_.HandBackWith(writer_.FinalScreen(finalScreen));
 }
 
 void ScreenDevice::Paint(const Screen& screen) {
@@ -175,8 +167,7 @@ void ScreenDevice::Paint(const Screen& screen) {
 // the blinking screen's own, whose blinking cells may have lost their text in the writer's.
 void ScreenDevice::DrawAgain() { Paint(blink_.Blinks() ? blink_.Shown() : Screen(writer_.Shown())); }
 
-// The blinking the terminal cannot do: the blinking cells drawn again at each turn of the half
-// period, and nothing else.
+// The blinking cells drawn again at each turn of the half period, and nothing else.
 void ScreenDevice::Blink() {
   if (session_.Showing() && !tooSmall_ && blink_.Turn(ProgramBlink::Clock::now())) {
     Paint(blink_.Shown());

@@ -1,6 +1,5 @@
-// The terminal as a screen: each frame written with the strings of the terminal's entry
-// (FrameWriter) at the window's size, the blinking the terminal cannot do done by the program,
-// and a notice in place of the screen while the window is too small for it.
+// The terminal as a screen: frames at the window's size, the blinking the terminal cannot do, and
+// a notice while the window is too small.
 #pragma once
 
 #include <chrono>
@@ -38,8 +37,6 @@ class ProgramBlink {
   [[nodiscard]] Screen Visible(const Screen& screen) const;
 
  private:
-  [[nodiscard]] bool TextHiddenAt(Clock::time_point now) const;
-
   bool blinking_ = false;
   Clock::time_point start_;  // the blinking cells' text shows from here for a half period
   bool textHidden_ = false;  // as last drawn

@@ -54,13 +54,11 @@ std::string UsabilityProblem(bool plain) {
   }
   const std::string named = "the terminal type " + Printable(type, LongestTypeShown) + " (TERM)";
   // Known to have no cursor moves, with or without an entry on this system.
-  if (std::string_view(type) == "dumb") {
-    return named + " cannot place the cursor: try compat --plain";
-  }
-  if (!terminfo::Load(type)) {
+  const bool dumb = std::string_view(type) == "dumb";
+  if (!dumb && !terminfo::Load(type)) {
     return named + " is not known to terminfo";
   }
-  if (terminfo::Code("cup").empty()) {
+  if (dumb || terminfo::Code("cup").empty()) {
     terminfo::Unload();
     return named + " cannot place the cursor: try compat --plain";
   }

@@ -1,6 +1,5 @@
-// The real terminal behind the console: a terminal session (terminal_session.h) with the device
-// that shows the screens on it, as a screen (screen_device.h) or as lines of text
-// (line_device.h), chosen once at start.
+// The real terminal behind the console: a terminal session with a screen device or a line device
+// on it, chosen once at start.
 #pragma once
 
 #include <memory>

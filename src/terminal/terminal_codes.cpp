@@ -1,5 +1,6 @@
 #include "terminal/terminal_codes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <map>
@@ -14,14 +15,14 @@ namespace compat {
 
 namespace {
 
-// The string capabilities, each read once into the field it fills. A paste is asked to come
-// marked (BE) only where the entry says how: a terminal of other codes would show the request.
-using StringField = std::string TerminalCodes::*;
-struct StringCapability {
+// The capabilities read as they stand, each once into its field. A paste is asked to come marked
+// (BE) only where the entry says how: a terminal of other codes would show the request.
+template <typename Value>
+struct Capability {
   const char* name;
-  StringField field;
+  Value TerminalCodes::*field;
 };
-constexpr auto StringCapabilities = std::to_array<StringCapability>({
+constexpr auto StringCapabilities = std::to_array<Capability<std::string>>({
     {"sgr0", &TerminalCodes::normal},
     {"bold", &TerminalCodes::bold},
     {"blink", &TerminalCodes::blink},
@@ -47,46 +48,26 @@ constexpr auto StringCapabilities = std::to_array<StringCapability>({
     {"BE", &TerminalCodes::pasteMarksOn},
     {"BD", &TerminalCodes::pasteMarksOff},
 });
-
-using FlagField = bool TerminalCodes::*;
-struct FlagCapability {
-  const char* name;
-  FlagField field;
-};
-constexpr auto FlagCapabilities = std::to_array<FlagCapability>({
+constexpr auto FlagCapabilities = std::to_array<Capability<bool>>({
     {"am", &TerminalCodes::autoMargins},
     {"xenl", &TerminalCodes::wrapGlitch},
 });
 
-// A program that runs others in windows of its own puts a variable in their environment; inside
-// it, it is the terminal the program talks to, whatever TERM claims. The innermost comes first:
-// tmux run inside GNU screen sets both.
-struct Multiplexer {
-  const char* variable;
-  bool keepsBce;  // erases fill with the background in force where the entry says bce
-};
-constexpr std::array<Multiplexer, 2> Multiplexers = {{
-    {"TMUX", true},
-    // GNU screen erases in the default colour even under an entry with bce (term xterm-256color).
-    {"STY", false},
-}};
-
-bool ErasesInBackground() {
-  for (const auto& [variable, keepsBce] : Multiplexers) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') {
-      return keepsBce && terminfo::Flag("bce");
-    }
-  }
-  return terminfo::Flag("bce");
+// Set and not empty.
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
 }
 
+// Inside tmux (TMUX) or GNU screen (STY), that is the terminal the program talks to, whatever TERM
+// claims; the innermost counts (tmux in GNU screen sets both). GNU screen erases in the default
+// colour even under an entry with bce (term xterm-256color).
+bool ErasesInBackground() { return (IsSet("TMUX") || !IsSet("STY")) && terminfo::Flag("bce"); }
+
 ColorKind ChooseColors(Palette palette) {
-  // NO_COLOR set and not empty: the user wants no colour from any program.
-  const char* noColor = std::getenv("NO_COLOR");
   const int colors = terminfo::Number("colors");
-  if ((noColor != nullptr && *noColor != '\0') || terminfo::String("setaf") == nullptr ||
-      terminfo::String("setab") == nullptr) {
+  // NO_COLOR: the user wants no colour from any program.
+  if (IsSet("NO_COLOR") || terminfo::String("setaf") == nullptr || terminfo::String("setab") == nullptr) {
     return ColorKind::Monochrome;
   }
   const bool direct = terminfo::Flag("RGB") || terminfo::Number("RGB") > 0 || terminfo::String("RGB") != nullptr;
@@ -103,26 +84,21 @@ ColorKind ChooseColors(Palette palette) {
   return colors >= FewestColors ? ColorKind::Eight : ColorKind::Monochrome;
 }
 
-// Whether the terminal's foreground string sends `color` as red, green and blue, not as a number
-// of its palette.
+// Whether setaf sends `color` as its red, green and blue, each after a separator, not as a
+// number of the terminal's palette.
 bool SentAsRgb(int color) {
-  const std::string components = std::to_string(color >> 16) + "?" + std::to_string((color >> 8) & 0xFF) + "?" +
-                                 std::to_string(color & 0xFF) + "m";
+  std::string components;
+  for (const int component : {color >> 16, (color >> 8) & 0xFF, color & 0xFF}) {
+    components += ';' + std::to_string(component);
+  }
+  components += 'm';
   const std::string sent = terminfo::WithNumbers("setaf", color, 0);
   if (sent.size() < components.size()) {
     return false;
   }
-  const std::string_view end = std::string_view(sent).substr(sent.size() - components.size());
-  const auto separator = [](char byte) { return byte == ';' || byte == ':'; };
-  for (std::size_t index = 0; index < end.size(); ++index) {
-    const char expected = components.at(index);
-    if (expected == '?' ? !separator(end.at(index)) : end.at(index) != expected) {
-      return false;
-    }
-  }
-  // Not the tail of a longer number: a separator comes before the red component.
-  const std::size_t before = sent.size() - components.size();
-  return before > 0 && separator(sent.at(before - 1));
+  std::string end = sent.substr(sent.size() - components.size());
+  std::replace(end.begin(), end.end(), ':', ';');
+  return end == components;
 }
 
 // A direct-colour terminal takes its smallest values as numbers of its own palette (below 8, 16

@@ -5,17 +5,13 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "console/cp437.h"
 #include "console/pc_colors.h"
-#include "terminal/charset_glyphs.h"
 #include "terminal/color_mapping.h"
 
 namespace compat {

@@ -8,14 +8,12 @@
 
 namespace compat {
 
-// What a write does when the terminal's output, made non-blocking by another program, takes no
-// more for now: wait until it takes more, or give up.
+// When the terminal's output, made non-blocking by another program, takes no more for now.
 enum class WhenFull { Wait, GiveUp };
 // Writes `bytes` to the terminal; true when it took all of them. Async-signal-safe.
 bool WriteToTerminal(std::string_view bytes, WhenFull whenFull);
 
-// True when another process group has the terminal (this program is a job in the background);
-// false when this one has it, or when the terminal has gone and has none.
+// Another process group has the terminal (this program runs in the background); not once it has gone.
 bool InBackground();
 
 // Only async-signal-safe calls, none that blocks: the screen, the modes and the status flags as

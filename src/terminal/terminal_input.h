@@ -1,6 +1,5 @@
-// The keyboard side of the terminal: waits for bytes on standard input or a signal's wake-up,
-// reads only what is there (the terminal's modes make a read return at once), and turns the
-// bytes into key texts through the key decoder, timing a lone Esc.
+// The keyboard side: select on standard input and a signal's wake-up, a read of what is there,
+// and the key decoder, which times a lone Esc.
 #pragma once
 
 #include <chrono>

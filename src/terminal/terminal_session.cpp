@@ -34,13 +34,11 @@ std::string LocaleCharset() {
   return charset;
 }
 
-// Keys one at a time as typed, not echoed, Enter as a carriage return, output bytes as they stand
-// (no carriage return added to a line feed: a line feed moves down and nothing else, as the
-// entry's cud1 says), and signals from Ctrl-C, Ctrl-Z and Ctrl-\ as before; no output flow
-// control, since Ctrl-S would freeze the screen with no sign of why; no minimum count for a read,
-// so that a read returns at once with what is there, even when another process took the bytes
-// select saw; and no flush of the output queue on an interrupt, which would cut the codes that
-// hand the terminal back.
+// Keys one at a time, not echoed, Enter as a carriage return; output as it stands (a line feed
+// only moves down, as the entry's cud1 says); Ctrl-C, Ctrl-Z and Ctrl-\ still signal. No flow
+// control: Ctrl-S would freeze the screen with no sign of why. No minimum count: a read returns
+// at once even when another process took the bytes select saw. No flush on an interrupt: it
+// would cut the codes that hand the terminal back.
 termios ProgramModes(termios modes) {
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   modes.c_lflag |= ISIG | NOFLSH;

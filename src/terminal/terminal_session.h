@@ -1,7 +1,6 @@
-// The terminal session, from start to hand-back: it takes the terminal's signals, modes and
-// output flags, each with the step that gives it back on a list run in reverse on every way out;
-// it makes the one write to the terminal, carries out a stop, and turns the bytes typed into the
-// keys the console reads. The device on it says what enters and leaves its screen.
+// The terminal session: the signals, modes and output flags it takes, each with a restore step run
+// in reverse on every way out; the one write to the terminal; stops; the keys typed. The device
+// on it says what enters and leaves its screen.
 #pragma once
 
 #include <termios.h>

@@ -33,10 +33,7 @@ alignas(std::max_align_t) std::array<char, HandlerStackBytes> handlerStack;
 // Ends the program by `number` as it would have ended without us, the terminal handed back.
 [[noreturn]] void HandBackAndDie(int number) {
   HandBackTerminal();
-  struct sigaction fallback = {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(number, &fallback, nullptr);
+  signal(number, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, number);
@@ -78,30 +75,21 @@ constexpr auto EndingSignals =
 // The rest of those whose default action ends a process, as far as the system has them (SIGIO is
 // SIGPOLL where it ends one). Each comes from outside (kill, a limit on processor time or file
 // sizes); one that already has a handler, a profiler's SIGPROF, keeps it.
-constexpr auto OtherEndingSignals = std::to_array<int>({
-    SIGTRAP,
-    SIGUSR1,
-    SIGUSR2,
-    SIGPIPE,
-    SIGALRM,
-    SIGXCPU,
-    SIGXFSZ,
-    SIGVTALRM,
-    SIGPROF,
-    SIGSYS,
+constexpr auto OtherEndingSignals =
+    std::to_array<int>({SIGTRAP, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
 #ifdef SIGPOLL
-    SIGPOLL,
+                        SIGPOLL,
 #endif
 #ifdef SIGSTKFLT
-    SIGSTKFLT,
+                        SIGSTKFLT,
 #endif
 #ifdef SIGPWR
-    SIGPWR,
+                        SIGPWR,
 #endif
 #ifdef SIGEMT
-    SIGEMT,
+                        SIGEMT,
 #endif
-});
+                        SIGSYS});
 
 // Room for every signal number the handlers may take: Linux has 64, the BSDs up to 128.
 constexpr int SignalRoom = 129;

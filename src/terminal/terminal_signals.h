@@ -1,15 +1,11 @@
-// The signals the terminal session takes over: their handlers, installed and put back. Only
-// POSIX calls.
-//
-// Every signal whose default action ends a process ends the program from the handler itself,
-// whatever the main flow is doing (even blocked writing to a terminal that no longer reads): the
-// terminal is handed back as far as it can be without blocking, then the program dies by the same
-// signal. A crash does the same on a stack of its own, and so does exit() while the handlers are
-// installed. Stop, continue and resize only raise flags for the main flow and wake its wait
-// through a pipe. SIGTTIN and SIGTTOU keep their default action.
+// The signals the terminal session takes over, with POSIX calls only. Each one whose default action
+// ends a process ends the program from its handler, whatever the main flow is doing (even blocked
+// on a terminal that no longer reads): the terminal handed back as far as it can be without
+// blocking, the program dies by the same signal. A crash does the same on a stack of its own, and
+// so does exit(). Stop, continue and resize only raise flags and wake the main flow's wait through
+// a pipe. SIGTTIN and SIGTTOU keep their default action.
 #pragma once
 
-#include <csignal>
 #include <functional>
 
 namespace compat {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -60,10 +61,8 @@ const char* String(const char* name) {
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
-int Number(const char* name) {
-  const int value = tigetnum(name);
-  return value >= 0 ? value : -1;
-}
+// terminfo's "not a number capability" is -2.
+int Number(const char* name) { return std::max(tigetnum(name), -1); }
 
 std::string Code(const char* name) { return Padded(String(name)); }
 
