@@ -24,7 +24,10 @@ bool IsLight(int pcBackground) {
 constexpr int AnsiWhite = 7;
 constexpr int AnsiBlack = 0;
 
-int PackedRgb(const pc::Rgb& color) { return color.red << 16 | color.green << 8 | color.blue; }
+constexpr int RedShift = 16;
+constexpr int GreenShift = 8;
+
+int PackedRgb(const pc::Rgb& color) { return color.red << RedShift | color.green << GreenShift | color.blue; }
 
 // Worked out once, at compile time: the nearest entry takes a pass over the table.
 constexpr std::array<int, 16> PcTableEntries = [] {
