@@ -19,8 +19,9 @@ namespace {
 // (BE) only where the entry says how: a terminal of other codes would show the request.
 template <typename Value>
 struct Capability {
+  using Field = Value TerminalCodes::*;
   const char* name;
-  Value TerminalCodes::*field;
+  Field field;
 };
 constexpr auto StringCapabilities = std::to_array<Capability<std::string>>({
     {"sgr0", &TerminalCodes::normal},
